@@ -1,0 +1,52 @@
+// Real files for tests: a folder that cleans up after itself, and where the built programs and the checkout are.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qov::test {
+
+// Every file below a folder by its relative path, with its content. A folder is its path and a backslash.
+using Tree = std::map<std::string, std::string>;
+
+// Creates the folders on the way.
+void WriteWholeFile(const std::string& path, std::string_view content);
+std::optional<std::string> ReadWholeFile(const std::string& path);
+bool Exists(const std::string& path);
+Tree ReadTree(const std::string& folder);
+
+// The same bytes for the same seed, and no pattern in them.
+std::string RandomBytes(size_t size, uint32_t seed = 1);
+
+// A path relative to build\, as in "bin\\qovhost.exe", or to the checkout, as in "docs\\scripts.md".
+std::string BuildPath(std::string_view relative);
+std::string CheckoutPath(std::string_view relative);
+
+// A new, empty folder with a short path on drive C.
+class TempDir {
+public:
+    TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    ~TempDir();
+
+    // Without a final backslash.
+    const std::string& path() const { return path_; }
+    std::string operator/(std::string_view relative) const { return path_ + '\\' + std::string(relative); }
+
+    // Both return the full path.
+    std::string write(std::string_view relative, std::string_view content) const;
+    std::string makeFolder(std::string_view relative) const;
+
+    std::optional<std::string> read(std::string_view relative) const { return ReadWholeFile(*this / relative); }
+    bool has(std::string_view relative) const { return Exists(*this / relative); }
+    Tree tree() const { return ReadTree(path_); }
+
+private:
+    std::string path_;
+};
+
+}  // namespace qov::test
