@@ -5,7 +5,6 @@
 #pragma once
 
 #include <rurov.h>
-
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -13,7 +12,7 @@ extern "C" {
 #endif
 
 enum {
-    PXR_RPC_MAX_PACKET = 0xFFFF, // header included
+    PXR_RPC_MAX_PACKET = 0xFFFF,  // header included
     PXR_RPC_NAME_SIZE = 32,
     PXR_DIGEST_SIZE = 16,
     PXR_RPC_TICKS_PER_SECOND = 18,
@@ -47,10 +46,10 @@ enum PxrRpcCommand {
 // The start of every packet. The byte that follows it names the service.
 typedef struct PxrRpcHeader {
     uint8_t reserved1[3];
-    uint16_t length; // of what follows the header; the transport sets it in each answer that it stores
+    uint16_t length;  // of what follows the header; the transport sets it in each answer that it stores
     uint8_t reserved2[5];
     PxrAddress destination;
-    PxrAddress responder; // in a stored answer: the address that was dialled, never one that the peer claims
+    PxrAddress responder;  // in a stored answer: the address that was dialled, never one that the peer claims
 } PxrRpcHeader;
 
 #pragma pack(pop)
@@ -60,37 +59,37 @@ typedef struct PxrRpcBlock PxrRpcBlock;
 // Runs on a thread of the library, possibly on several at once, and may block or make calls of its own. `packet` and
 // `length` are the request, which is longer than the header. The handler writes its answer over the request and
 // leaves the answer's length, at most the request's, in `length`; 0 declines.
-typedef void(__stdcall* PxrRpcHandler)(PxrRpcBlock* request);
+typedef void(PXR_CALL* PxrRpcHandler)(PxrRpcBlock* request);
 
 // Zeroed before use; each command reads the fields that it names. The library keeps no pointer to the block.
 struct PxrRpcBlock {
     uint8_t command;
     uint8_t service;
-    uint8_t retries;  // further attempts to connect that the library may make within the time-out
-    uint16_t timeout; // ticks, for the whole command
+    uint8_t retries;   // further attempts to connect that the library may make within the time-out
+    uint16_t timeout;  // ticks, for the whole command
     uint16_t expected;
     uint16_t count;
-    uint16_t length; // header included
+    uint16_t length;  // header included
     uint8_t* packet;
     PxrAddress* owners;
     PxrRpcHandler handler;
-    uint8_t name[PXR_RPC_NAME_SIZE]; // binary, compared whole
+    uint8_t name[PXR_RPC_NAME_SIZE];  // binary, compared whole
 };
 
 // Ordinal 196. 0 when the address is one that a call can be directed to, else PXR_RPC_NOT_FOUND. Sends nothing.
-uint16_t __stdcall PxrRpcResolve(const PxrAddress* address);
+uint16_t PXR_CALL PxrRpcResolve(const PxrAddress* address);
 
 // Ordinal 302. Runs the command to its end. 0, or an error from 1 to 254 for a bad block or a fault on this machine.
-uint8_t __stdcall PxrRpcSubmit(PxrRpcBlock* block);
+uint8_t PXR_CALL PxrRpcSubmit(PxrRpcBlock* block);
 
 // Ordinal 303. Ends a registration: the services registered so far begin to receive requests.
-void __stdcall PxrRpcEnd(void);
+void PXR_CALL PxrRpcEnd(void);
 
 // Ordinal 27. PXR_NAME_SERVICE_ENABLED is set unless the profile turns the name service off.
-uint16_t __stdcall PxrNameServiceFlags(void);
+uint16_t PXR_CALL PxrNameServiceFlags(void);
 
 // Ordinal 174. The first PXR_DIGEST_SIZE bytes of the text's SHA-256.
-void __stdcall PxrDigest(const char* text, uint16_t length, uint8_t* digest);
+void PXR_CALL PxrDigest(const char* text, uint16_t length, uint8_t* digest);
 
 #ifdef __cplusplus
 }
