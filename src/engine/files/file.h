@@ -1,0 +1,76 @@
+// Opening, reading and writing files as a session's user. Results are 0 or a system error.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "common/basics/bytes.h"
+#include "common/basics/owned.h"
+#include "common/launch/impersonation.h"
+#include "engine/files/file_errors.h"
+#include "engine/util/file_entry.h"
+
+namespace qov {
+
+// An open file, which remembers the user who opened it. It closes when it goes.
+struct File {
+    UniqueHandle handle;
+    std::string path;
+    UserContext context = kOwnIdentity;
+
+    explicit operator bool() const { return static_cast<bool>(handle); }
+};
+
+enum class FileAccess {
+    Read,
+    ReadWrite,
+    ReadAndSetTimes,  // plain reading where the user may not set times
+};
+
+// Each of these first closes what `file` held.
+
+// An existing file that others may read meanwhile; and one that they may also write.
+[[nodiscard]] DWORD KJFileOpenRead(const std::string& path, File& file, FileAccess access, UserContext context);
+[[nodiscard]] DWORD KJFileOpenShared(const std::string& path, File& file, FileAccess access, UserContext context);
+
+// For reading and writing, shared with nobody. An existing file makes the first fail, is kept by the second and is
+// emptied by the third.
+[[nodiscard]] DWORD KJFileCreateNew(const std::string& path, File& file, UserContext context);
+[[nodiscard]] DWORD KJFileOpenAlways(const std::string& path, File& file, UserContext context);
+[[nodiscard]] DWORD KJFileCreate(const std::string& path, File& file, UserContext context);
+
+// As KJFileCreateNew, with the attributes and the access list of the open file `model`.
+[[nodiscard]] DWORD KJFileCreateLike(const std::string& path, File& file, const File& model);
+
+// Fewer bytes than asked for are no error for the first, and ERROR_HANDLE_EOF for the second.
+[[nodiscard]] DWORD KJFileRead(const File& file, std::span<uint8_t> buffer, size_t& read);
+[[nodiscard]] DWORD KJFileReadExact(const File& file, std::span<uint8_t> buffer);
+
+// 0 only when every byte was written.
+[[nodiscard]] DWORD KJFileWrite(const File& file, ByteView bytes);
+
+// Returns when what was written is on the disk.
+[[nodiscard]] DWORD KJFileFlush(const File& file);
+
+enum class SeekFrom : DWORD { Begin = FILE_BEGIN, Current = FILE_CURRENT, End = FILE_END };
+[[nodiscard]] DWORD KJFileSeek(const File& file, int64_t distance, SeekFrom from = SeekFrom::Begin);
+[[nodiscard]] DWORD KJFileTell(const File& file, uint64_t& position);
+[[nodiscard]] DWORD KJFileGetSize(const File& file, uint64_t& size);
+[[nodiscard]] DWORD KJFileSetEnd(const File& file);
+
+// Dates, attributes and size; the names are left empty.
+[[nodiscard]] DWORD KJFileGetEntry(const File& file, KJFileEntry& entry);
+
+// A date that is all zero, or impossible, stays as it is.
+DWORD KJFileSetTimes(const File& file, const FileDates& dates);
+
+// Fails only when nothing is open.
+DWORD KJFileClose(File& file);
+
+// Sets the dates as far as the file system allows, closes the file and sets its attributes.
+[[nodiscard]] DWORD KJFileFinish(File& file, const FileDates& dates, FileAttributes attributes);
+
+}  // namespace qov

@@ -1,0 +1,41 @@
+// The one place where file operations can be watched and made to fail, as a bad or full disk would.
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+#include <string_view>
+
+namespace qov {
+
+enum class FileOperation {
+    Open,
+    Create,
+    Read,
+    Write,
+    Flush,
+    Search,
+    LookUp,
+    SetAttributes,
+    Delete,
+    Move,  // the path is the new name
+    CreateFolder,
+    RemoveFolder,
+};
+
+class FileHook {
+public:
+    // Runs on the operation's thread. An error is returned in place of carrying the operation out. Lowering `length`
+    // makes a read or a write short.
+    virtual DWORD Before(FileOperation operation, std::string_view path, size_t& length) = 0;
+
+protected:
+    ~FileHook() = default;
+};
+
+// For the whole process; null for none.
+void SetFileHook(FileHook* hook);
+
+DWORD RunFileHook(FileOperation operation, std::string_view path, size_t& length);
+
+}  // namespace qov
