@@ -1,0 +1,36 @@
+// What the application told the module at its start. All of it may be read on any thread.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "common/paths/path_id.h"
+#include "qov/qov.h"
+
+namespace qov {
+
+// The module that holds the resources: the DLL, or the program that the code is linked into.
+HINSTANCE QovInstance();
+
+// The block of the latest QovInit; all zero before the first.
+QovInitBlock InitBlock();
+
+// Keeps the block, reads the profile and sets the role.
+void StoreInitBlock(const QovInitBlock& block);
+
+// Returns the previous mask.
+uint32_t ExchangeCallbackMask(uint32_t mask);
+
+// The Guest's until QovSetRole, which also hands it to the folder table.
+KJRole Role();
+void QovSetRole(KJRole role);
+
+// The seconds by which two file times may differ and still count as equal.
+uint32_t TimeStampBias();
+
+// Whether QovInit has run in this process.
+bool IsInitialized();
+void MarkInitialized();
+
+}  // namespace qov
