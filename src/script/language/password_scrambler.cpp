@@ -1,0 +1,105 @@
+#include "script/language/password_scrambler.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "common/basics/strings.h"
+#include "script/language/des.h"
+#include "script/language/grammar.h"
+
+namespace qov {
+namespace {
+
+constexpr std::string_view kBlanks = " \t";
+constexpr std::string_view kMask = "********";
+constexpr auto npos = std::string_view::npos;
+
+DesBytes ToDesBytes(std::string_view text) {
+    DesBytes bytes;
+    std::copy_n(text.begin(), bytes.size(), bytes.begin());
+    return bytes;
+}
+
+std::string ApplyCipher(std::string_view blocks, std::string_view key, bool decipher) {
+    const DesSchedule schedule = DesSetKey(ToDesBytes(key), decipher);
+    std::string output;
+    for (; !blocks.empty(); blocks.remove_prefix(sizeof(DesBytes))) {
+        const DesBytes block = DesBlock(schedule, ToDesBytes(blocks));
+        output.append(block.begin(), block.end());
+    }
+    return output;
+}
+
+std::optional<std::string> Scramble(std::string password, std::string_view key) {
+    if (password.size() > kMaxPasswordLength)
+        return std::nullopt;
+    password.resize(kMaxPasswordLength, ' ');
+
+    std::string digits;
+    for (const char byte : ApplyCipher(password, key, false))
+        digits += Format("%02X", static_cast<unsigned char>(byte));
+    return digits;
+}
+
+std::optional<std::string> Unscramble(std::string_view digits, std::string_view key) {
+    if (digits.size() != kScrambledPasswordLength)
+        return std::nullopt;
+    std::string blocks;
+    for (; !digits.empty(); digits.remove_prefix(2)) {
+        std::uint8_t byte = 0;
+        if (std::from_chars(digits.data(), digits.data() + 2, byte, 16).ptr != digits.data() + 2)
+            return std::nullopt;
+        blocks += static_cast<char>(byte);
+    }
+
+    std::string password = ApplyCipher(blocks, key, true).c_str();
+    password.erase(password.find_last_not_of(kBlanks) + 1);
+    return password.erase(0, password.find_first_not_of(kBlanks));
+}
+
+// Where the value starts when the text begins with the password's name and an equals sign. The parser joins quoted
+// pieces into a name, so quotes may stand anywhere in it.
+std::size_t PasswordValueStart(std::string_view text) {
+    std::size_t at = 0;
+    for (const char letter : ScriptParam(SP_LoginPassword).name) {
+        if (at == npos || at == text.size() || AsciiUpper(text[at]) != AsciiUpper(letter))
+            return npos;
+        at = text.find_first_not_of('"', at + 1);
+    }
+    at = text.find_first_not_of(kBlanks, at);
+    return at != npos && text[at] == '=' ? text.find_first_not_of(kBlanks, at + 1) : npos;
+}
+
+std::size_t ValueLength(std::string_view text) {
+    bool quoted = false;
+    const auto end = std::find_if(text.begin(), text.end(), [&](char c) {
+        quoted ^= c == '"';
+        return !quoted && kBlanks.find(c) != npos;
+    });
+    return static_cast<std::size_t>(end - text.begin());
+}
+
+}  // namespace
+
+std::optional<std::string> PasswordScramble(std::string_view text, PasswordDirection direction, std::string_view key) {
+    if (key.size() != kPasswordKeyLength)
+        return std::nullopt;
+    return direction == PasswordDirection::Scramble ? Scramble(std::string(text), key) : Unscramble(text, key);
+}
+
+std::string ScriptMaskPassword(std::string_view statement) {
+    std::string masked;
+    while (!statement.empty()) {
+        const std::size_t value = PasswordValueStart(statement);
+        const std::size_t kept = value == npos ? 1 : value;
+        masked += statement.substr(0, kept);
+        statement.remove_prefix(kept);
+        if (value != npos) {
+            masked += kMask;
+            statement.remove_prefix(ValueLength(statement));
+        }
+    }
+    return masked;
+}
+
+}  // namespace qov
