@@ -1,0 +1,16 @@
+// The two ways in which a link's ends are joined.
+#pragma once
+
+#include "link.h"
+#include "secure_stream.h"
+
+namespace rurov {
+
+// Both ends of a link inside this process.
+std::pair<std::shared_ptr<Link>, std::shared_ptr<Link>> MakeLocalLinks(const Name& serviceName);
+
+// This end of a link over a connection whose opening exchange is done.
+std::shared_ptr<Link> MakeTcpLink(std::shared_ptr<SecureStream> stream, const PxrConnectionRecord& peer,
+                                  const Name& serviceName);
+
+}  // namespace rurov

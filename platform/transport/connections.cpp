@@ -1,0 +1,90 @@
+#include "connections.h"
+
+#include <unordered_map>
+#include <utility>
+
+#include "block.h"
+
+namespace rurov {
+namespace {
+
+struct Connection {
+    std::shared_ptr<Link> link;
+    bool hungUpOnce = false;
+};
+
+struct Connections {
+    Monitor monitor;
+    std::unordered_map<uint32_t, Connection> byNumber;
+    uint32_t lastNumber = 0;
+};
+
+// The second hang-up gives the number up.
+void CountHangUp(uint32_t connection) {
+    auto& connections = Shared<Connections>();
+    const std::scoped_lock held(connections.monitor);
+    const auto found = connections.byNumber.find(connection);
+    if (found != connections.byNumber.end() && std::exchange(found->second.hungUpOnce, true))
+        connections.byNumber.erase(found);
+}
+
+uint8_t SubmitOn(Link& link, PxrDcb& block) {
+    switch (block.command) {
+    case PXR_SEND:
+    case PXR_SEND_MORE: return link.send(block);
+    case PXR_RECEIVE: return link.receive(block);
+    case PXR_SET_COMPRESSION: link.setCompression(block.parameter); return SetStatus(block, PXR_OK);
+    case PXR_FILTER:
+        if (block.filter == PXR_FILTER_COMPRESSION && block.direction == PXR_DIRECTION_SEND)
+            link.setCompression(block.parameter);
+        return SetStatus(block, block.filter == PXR_FILTER_COMPRESSION || block.filter == PXR_FILTER_ENCRYPTION
+                                    ? PXR_OK
+                                    : PXR_BAD_BLOCK);
+    case PXR_HANG_UP: CountHangUp(block.connection); return link.hangUp(block);
+    default: return SetStatus(block, PXR_BAD_BLOCK);
+    }
+}
+
+}  // namespace
+
+void OpenConnection(const std::shared_ptr<Link>& link, PxrDcb& block) {
+    auto& connections = Shared<Connections>();
+    {
+        const std::scoped_lock held(connections.monitor);
+        uint32_t& number = connections.lastNumber;
+        while (++number == 0 || connections.byNumber.contains(number)) {
+        }
+        connections.byNumber[number].link = link;
+        block.connection = number;
+    }
+    block.count = 1;
+    link->completeOpening(block);
+}
+
+std::shared_ptr<Link> FindConnection(uint32_t connection) {
+    auto& connections = Shared<Connections>();
+    const std::scoped_lock held(connections.monitor);
+    const auto found = connections.byNumber.find(connection);
+    return found == connections.byNumber.end() ? nullptr : found->second.link;
+}
+
+}  // namespace rurov
+
+using namespace rurov;
+
+uint8_t PXR_CALL PxrSubmitStream(PxrDcb* block) try {
+    const auto link = FindConnection(block->connection);
+    return link ? SubmitOn(*link, *block) : SetStatus(*block, PXR_BAD_CONNECTION);
+} catch (const std::bad_alloc&) {
+    return SetStatus(*block, PXR_NO_RESOURCES);
+}
+
+int PXR_CALL PxrConnectionInfo(uint32_t connection, PxrConnectionRecord* record) {
+    const auto link = FindConnection(connection);
+    *record = link ? link->peer() : PxrConnectionRecord{};
+    return link != nullptr;
+}
+
+uint32_t PXR_CALL PxrConnectionTimeout(uint32_t) {
+    return 1000;  // half a minute: on a slow network a full batch must get through first
+}

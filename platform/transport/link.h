@@ -1,0 +1,104 @@
+// One end of a link: what has been sent and waits to be carried, what has arrived and waits to be received, and the
+// blocks that are pending on either.
+//
+// A system call or a thread hand-off costs as much as copying a hundred messages. So a send only appends to a batch,
+// which the link's writer thread takes whole whenever it is free, and what arrives is stored ahead of the receives.
+#pragma once
+
+#include <deque>
+#include <vector>
+
+#include "byte_ring.h"
+
+namespace rurov {
+
+class Link;
+
+// How a link's bytes reach its other end.
+class Carrier {
+public:
+    virtual ~Carrier() = default;
+
+    // Begins to hand what arrives to the link.
+    [[nodiscard]] virtual bool start(const std::shared_ptr<Link>& link) = 0;
+
+    // These three run on the link's writer thread, and may block.
+    [[nodiscard]] virtual bool carry(Bytes bytes, unsigned compressionLevel) = 0;
+    [[nodiscard]] virtual bool flush() = 0;
+    virtual void sayGoodbye() = 0;
+
+    // Gives up, from any thread: nothing blocks any longer.
+    virtual void abort() = 0;
+};
+
+class Link : public std::enable_shared_from_this<Link> {
+public:
+    Link(std::unique_ptr<Carrier> carrier, const PxrConnectionRecord& peer, const Name& serviceName);
+
+    [[nodiscard]] bool start();
+
+    const PxrConnectionRecord& peer() const { return peer_; }
+    const Name& serviceName() const { return serviceName_; }
+
+    // For the link's owner. Each returns what a submit returns.
+    uint8_t send(PxrDcb& block);
+    uint8_t receive(PxrDcb& block);
+    uint8_t hangUp(PxrDcb& block);
+    void setCompression(unsigned level);
+
+    // For a link that no owner took.
+    void abandon();
+
+    // Ends the block that made this link, in turn with the link's other callbacks.
+    void completeOpening(PxrDcb& block);
+
+    // For the carrier. Delivering waits for room, and fails once the peer has ended.
+    [[nodiscard]] bool deliver(Bytes bytes);
+    void peerEnded(PxrStatus status);
+
+private:
+    // Bytes to be carried, in runs of one compression level each.
+    struct Batch {
+        struct Run {
+            size_t size;
+            unsigned level;
+        };
+        std::vector<uint8_t> bytes;
+        std::vector<Run> runs;
+    };
+
+    struct Ending {
+        PxrDcb* block;
+        uint8_t status;
+    };
+
+    void writeUntilClosed();
+    bool takeBatch(Batch& batch);
+    bool carry(const Batch& batch);
+    void close(PxrDcb& hangUpBlock);
+
+    // With the lock held.
+    void end(PxrDcb*& pending, uint8_t status);
+    void runCallbacks();
+
+    const std::unique_ptr<Carrier> carrier_;
+    const PxrConnectionRecord peer_;
+    const Name serviceName_;
+
+    Monitor monitor_;
+    Batch outbound_;
+    ByteRing inbound_;
+    unsigned compressionLevel_ = 0;
+    PxrDcb* pendingSend_ = nullptr;
+    PxrDcb* pendingReceive_ = nullptr;
+    PxrStatus sendFailure_ = PXR_OK;
+    PxrStatus receiveFailure_ = PXR_OK;  // what a receive gets once the stored bytes are used up
+    bool writerIdle_ = false;
+    bool carrierWaitsForRoom_ = false;
+    bool closing_ = false;
+    bool flushed_ = false;
+    std::deque<Ending> endings_;
+    bool inCallback_ = false;
+};
+
+}  // namespace rurov

@@ -1,0 +1,50 @@
+#include "opening.h"
+
+#include <atomic>
+#include <random>
+
+#include "profile.h"
+
+namespace rurov {
+namespace {
+
+std::atomic<uint16_t> ownPort;
+
+}  // namespace
+
+uint64_t ThisProcess() {
+    static const uint64_t number = [] {
+        std::random_device random;
+        return std::uniform_int_distribution<uint64_t>()(random);
+    }();
+    return number;
+}
+
+void SetOwnPort(uint16_t port) {
+    ownPort = port;
+}
+
+uint8_t Dial(SecureStream& stream, const PxrAddress& address, Deadline deadline, Opening opening, OpeningReply& reply) {
+    if (!IsDiallable(address) || !stream.socket().connect(address, deadline))
+        return PXR_NO_ANSWER;
+    stream.setDeadline(deadline);
+    if (const PxrStatus status = stream.handshake(SecureStream::Role::Caller); status != PXR_OK)
+        return status;
+
+    opening.process = ThisProcess();
+    opening.port = ownPort != 0 ? ownPort.load() : static_cast<uint16_t>(ThisProcess());
+    if (!stream.writeRecord(opening) || !stream.flush() || !stream.readRecord(reply))
+        return deadline.left() == 0 ? PXR_TIMED_OUT : PXR_LINK_LOST;
+    return reply.status == PXR_PENDING ? uint8_t{PXR_REFUSED} : reply.status;
+}
+
+}  // namespace rurov
+
+uint8_t PXR_CALL PxrProbe(const PxrAddress* address) try {
+    using namespace rurov;
+    SecureStream stream(std::make_unique<Socket>());
+    OpeningReply reply;
+    return Dial(stream, *address, HandshakeDeadline(), {.purpose = Purpose::Probe}, reply);
+} catch (const std::exception&) {
+    return PXR_NO_RESOURCES;
+}

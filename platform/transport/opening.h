@@ -1,0 +1,45 @@
+// The first exchange on every connection, after TLS: the caller says what it wants, and the other side answers.
+#pragma once
+
+#include "secure_stream.h"
+
+namespace rurov {
+
+enum class Purpose : uint8_t { Link = 1, Probe, FindName, Request };
+
+#pragma pack(push, 1)
+
+struct Opening {
+    static constexpr uint32_t kVersion = 0x31787072;  // "rpx1"
+
+    uint32_t version = kVersion;
+    Purpose purpose{};
+    uint8_t service = 0;
+    uint64_t process = 0;  // filled in by Dial, as is the port
+    uint16_t port = 0;     // what stands for the caller's port in its address
+    PxrSessionBlock session{};
+    Name name{};
+};
+
+struct OpeningReply {
+    uint8_t status = PXR_REFUSED;
+    uint64_t process = 0;
+    PxrSessionBlock session{};
+    Name name{};
+};
+
+#pragma pack(pop)
+
+static_assert(sizeof(Opening) == 78 && sizeof(OpeningReply) == 71);
+
+// A random number that stands for this process.
+uint64_t ThisProcess();
+
+// From now on callers introduce themselves by the port that this process listens at.
+void SetOwnPort(uint16_t port);
+
+// Connects, proves the key and makes the opening exchange. The result is the reply's status, if it got that far.
+[[nodiscard]] uint8_t Dial(SecureStream& stream, const PxrAddress& address, Deadline deadline, Opening opening,
+                           OpeningReply& reply);
+
+}  // namespace rurov

@@ -1,0 +1,130 @@
+// The TCP port at which a process listens, and what becomes of each connection to it.
+#include <atomic>
+
+#include "answering.h"
+#include "carriers.h"
+#include "profile.h"
+#include "requests.h"
+
+using namespace rurov;
+
+namespace {
+
+// Callers that have not proved the key yet. They cost a thread each, so their number is limited; the oldest gives way
+// to a new one, or a crowd of idlers could keep paired peers out.
+class Strangers {
+public:
+    void admit(const std::shared_ptr<SecureStream>& stream) {
+        constexpr size_t kMost = 64;
+        const std::scoped_lock held(monitor_);
+        if (waiting_.size() == kMost) {
+            waiting_.front()->socket().abort();
+            waiting_.pop_front();
+        }
+        waiting_.push_back(stream);
+    }
+
+    void forget(const std::shared_ptr<SecureStream>& stream) {
+        const std::scoped_lock held(monitor_);
+        std::erase(waiting_, stream);
+    }
+
+private:
+    Monitor monitor_;
+    std::deque<std::shared_ptr<SecureStream>> waiting_;
+};
+
+bool Reply(SecureStream& stream, const OpeningReply& reply) {
+    return stream.writeRecord(reply) && stream.flush();
+}
+
+void AnswerLink(const std::shared_ptr<SecureStream>& stream, const Opening& opening, const PxrAddress& from) {
+    // The network address is the one seen here. Only the port, which tells processes apart, is the caller's word.
+    sockaddr_in caller = ToSocketAddress(from);
+    caller.sin_port = opening.port;
+    const PxrConnectionRecord peer{.address = FromSocketAddress(caller),
+                                   .isThisProcess = opening.process == ThisProcess()};
+
+    bool replied = false;
+    OfferCall(opening.service, peer.address, opening.session, [&](const PxrSessionBlock& session, const Name& name) {
+        replied = true;
+        const OpeningReply reply{.status = PXR_OK, .process = ThisProcess(), .session = session, .name = name};
+        return Reply(*stream, reply) ? MakeTcpLink(stream, peer, name) : nullptr;
+    });
+    if (!replied)
+        Reply(*stream, {.status = PXR_REFUSED});
+}
+
+void Serve(const std::shared_ptr<SecureStream>& stream, const PxrAddress& from) {
+    stream->setDeadline(HandshakeDeadline());
+    const bool paired = stream->handshake(SecureStream::Role::Answerer) == PXR_OK;
+    Shared<Strangers>().forget(stream);
+
+    Opening opening;
+    if (!paired || !stream->readRecord(opening) || opening.version != Opening::kVersion)
+        return;
+    switch (opening.purpose) {
+    case Purpose::Link: AnswerLink(stream, opening, from); break;
+    case Purpose::Probe: Reply(*stream, {.status = PXR_OK}); break;
+    case Purpose::FindName: AnswerNameQuery(*stream, opening); break;
+    case Purpose::Request: AnswerRequest(*stream, opening); break;
+    }
+}
+
+bool AcceptOne(Socket& port) try {
+    PxrAddress from;
+    auto socket = port.accept(from);
+    if (!socket)
+        return false;
+    const auto stream = std::make_shared<SecureStream>(std::move(socket));
+    Shared<Strangers>().admit(stream);
+    if (StartThread([stream, from] { Serve(stream, from); }))
+        return true;
+    Shared<Strangers>().forget(stream);
+    return false;
+} catch (const std::bad_alloc&) {
+    return false;
+}
+
+[[noreturn]] void AcceptForever(Socket& port) {
+    constexpr DWORD kPauseAfterFailure = 100;  // what ran out is not back at once
+    for (;;) {
+        if (!AcceptOne(port))
+            Sleep(kPauseAfterFailure);
+    }
+}
+
+// The name by which peers can call this process: the profile's Name, or else the computer's.
+void AddOwnName() {
+    std::string text = TransportSetting("Name");
+    char computer[MAX_COMPUTERNAME_LENGTH + 1];
+    if (DWORD length = sizeof computer; text.empty() && GetComputerNameA(computer, &length))
+        text = computer;
+    if (text.empty() || text.size() > PXR_NAME_SIZE)
+        return;
+    Name name;
+    PxrPrepareName(text.c_str(), name.data());
+    AddName(name);
+}
+
+}  // namespace
+
+uint8_t PXR_CALL PxrListenOn(PxrAddress* address) try {
+    static constinit Monitor opening;
+    static constinit bool listening = false;
+    const std::scoped_lock held(opening);
+    if (listening || address->type != PXR_ADDRESS_TCP)
+        return PXR_BAD_BLOCK;
+    if (!LoadPairingKey())
+        return PXR_NO_KEY;
+
+    const auto port = std::make_shared<Socket>();
+    if (!port->listen(*address))
+        return PXR_ADDRESS_IN_USE;
+    SetOwnPort(ToSocketAddress(*address).sin_port);
+    AddOwnName();
+    listening = StartThread([port] { AcceptForever(*port); });
+    return listening ? PXR_OK : PXR_NO_RESOURCES;
+} catch (const std::bad_alloc&) {
+    return PXR_NO_RESOURCES;
+}

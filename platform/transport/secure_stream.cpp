@@ -1,0 +1,132 @@
+#include "secure_stream.h"
+
+#include <openssl/err.h>
+
+#include <cstring>
+
+namespace rurov {
+namespace {
+
+constexpr char kKeyIdentity[] = "rurov";
+
+// The receive buffer starts small, and grows for a connection that keeps filling it.
+constexpr size_t kFirstReceiveSize = 16 * 1024;
+constexpr size_t kLargestReceiveSize = 512 * 1024;
+
+}  // namespace
+
+unsigned SecureStream::giveKey(SSL* tls, uint8_t* key, unsigned capacity) {
+    const PairingKey& own = static_cast<SecureStream*>(SSL_get_app_data(tls))->key_;
+    if (capacity < own.size())
+        return 0;
+    std::memcpy(key, own.data(), own.size());
+    return own.size();
+}
+
+SSL_CTX* SecureStream::context() {
+    static SSL_CTX* const shared = []() -> SSL_CTX* {
+        OPENSSL_init_ssl(OPENSSL_INIT_NO_ATEXIT, nullptr);
+        SSL_CTX* made = SSL_CTX_new(TLS_method());
+        if (!made || !SSL_CTX_set_min_proto_version(made, TLS1_3_VERSION) ||
+            !SSL_CTX_set_ciphersuites(made, "TLS_AES_128_GCM_SHA256")) {
+            SSL_CTX_free(made);
+            return nullptr;
+        }
+        SSL_CTX_set_num_tickets(made, 0);
+        SSL_CTX_set_session_cache_mode(made, SSL_SESS_CACHE_OFF);
+        SSL_CTX_set_psk_client_callback(
+            made, [](SSL* tls, const char*, char* identity, unsigned size, uint8_t* key, unsigned capacity) {
+                OPENSSL_strlcpy(identity, kKeyIdentity, size);
+                return giveKey(tls, key, capacity);
+            });
+        SSL_CTX_set_psk_server_callback(
+            made, [](SSL* tls, const char*, uint8_t* key, unsigned capacity) { return giveKey(tls, key, capacity); });
+        return made;
+    }();
+    return shared;
+}
+
+PxrStatus SecureStream::handshake(Role role) {
+    SSL_CTX* const settings = context();
+    const std::optional<PairingKey> key = LoadPairingKey();
+    if (!key)
+        return PXR_NO_KEY;
+    key_ = *key;
+
+    tls_.reset(settings ? SSL_new(settings) : nullptr);
+    SSL* const tls = tls_.get();
+    if (!tls)
+        return PXR_NO_RESOURCES;
+    SSL_set_bio(tls, BIO_new(BIO_s_mem()), BIO_new(BIO_s_mem()));
+    if (!SSL_get_rbio(tls) || !SSL_get_wbio(tls))
+        return PXR_NO_RESOURCES;
+    SSL_set_app_data(tls, this);
+    if (role == Role::Caller) {
+        SSL_set_connect_state(tls);
+        SSL_set_verify(tls, SSL_VERIFY_PEER, nullptr);  // With nobody trusted, every certificate fails.
+    } else {
+        SSL_set_accept_state(tls);
+    }
+
+    for (;;) {
+        ERR_clear_error();
+        const int outcome = SSL_get_error(tls, SSL_do_handshake(tls));
+        const bool sent = flush();
+        if (outcome == SSL_ERROR_NONE && SSL_session_reused(tls))  // OpenSSL's word for "the key was proved"
+            return PXR_OK;
+        if (outcome != SSL_ERROR_WANT_READ) {
+            PxrTrace32("\r\nThe TLS handshake failed with OpenSSL error %08X", ERR_peek_error());
+            return PXR_NOT_PAIRED;
+        }
+        if (!sent || !receiveMore())
+            return deadline_.left() == 0 ? PXR_TIMED_OUT : PXR_LINK_LOST;
+    }
+}
+
+bool SecureStream::write(Bytes bytes) {
+    const std::scoped_lock held(tlsLock_);
+    size_t written = 0;
+    return bytes.empty() || SSL_write_ex(tls_.get(), bytes.data(), bytes.size(), &written) == 1;
+}
+
+bool SecureStream::flush() {
+    size_t count = 0;
+    {
+        const std::scoped_lock held(tlsLock_);
+        BIO* const gathered = SSL_get_wbio(tls_.get());
+        outgoing_.resize(std::max(outgoing_.size(), BIO_ctrl_pending(gathered)));
+        BIO_read_ex(gathered, outgoing_.data(), outgoing_.size(), &count);
+    }
+    return socket_->send(Bytes(outgoing_).first(count), deadline_);
+}
+
+bool SecureStream::read(Buffer buffer) {
+    while (!buffer.empty()) {
+        size_t count = 0;
+        std::unique_lock held(tlsLock_);
+        if (SSL_read_ex(tls_.get(), buffer.data(), buffer.size(), &count) == 1) {
+            buffer = buffer.subspan(count);
+            continue;
+        }
+        if (SSL_get_error(tls_.get(), 0) != SSL_ERROR_WANT_READ)
+            return false;
+        held.unlock();
+        if (!receiveMore())
+            return false;
+    }
+    return true;
+}
+
+bool SecureStream::receiveMore() {
+    incoming_.resize(std::max(incoming_.size(), kFirstReceiveSize));
+    const size_t count = socket_->receive(incoming_, deadline_);
+    const std::scoped_lock held(tlsLock_);
+    size_t stored = 0;
+    if (count == 0 || !BIO_write_ex(SSL_get_rbio(tls_.get()), incoming_.data(), count, &stored))
+        return false;
+    if (count == incoming_.size())
+        incoming_.resize(std::min(2 * count, kLargestReceiveSize));
+    return true;
+}
+
+}  // namespace rurov

@@ -1,0 +1,61 @@
+// TLS 1.3 over a socket. The pairing key is all that either side trusts: there are no certificates.
+#pragma once
+
+#include <openssl/ssl.h>
+
+#include <vector>
+
+#include "pairing_key.h"
+#include "socket.h"
+
+namespace rurov {
+
+// One thread may write while another reads.
+class SecureStream {
+public:
+    enum class Role { Caller, Answerer };
+
+    explicit SecureStream(std::unique_ptr<Socket> socket) : socket_(std::move(socket)) {}
+
+    Socket& socket() { return *socket_; }
+
+    // For everything that follows.
+    void setDeadline(Deadline deadline) { deadline_ = deadline; }
+
+    [[nodiscard]] PxrStatus handshake(Role role);
+
+    // Writing only gathers; flush() sends what has been gathered, in one go.
+    [[nodiscard]] bool write(Bytes bytes);
+    [[nodiscard]] bool flush();
+
+    // Fills the whole buffer.
+    [[nodiscard]] bool read(Buffer buffer);
+
+    template <class Record>
+    [[nodiscard]] bool writeRecord(const Record& record) {
+        return write({reinterpret_cast<const uint8_t*>(&record), sizeof record});
+    }
+
+    template <class Record>
+    [[nodiscard]] bool readRecord(Record& record) {
+        return read({reinterpret_cast<uint8_t*>(&record), sizeof record});
+    }
+
+private:
+    static SSL_CTX* context();
+    static unsigned giveKey(SSL* tls, uint8_t* key, unsigned capacity);
+    bool receiveMore();
+
+    const std::unique_ptr<Socket> socket_;
+    Deadline deadline_ = Deadline::never();
+    PairingKey key_{};
+
+    // OpenSSL works on memory only, under this lock, so that nobody holds it while waiting for the network.
+    Monitor tlsLock_;
+    std::unique_ptr<SSL, decltype(&SSL_free)> tls_{nullptr, SSL_free};
+
+    std::vector<uint8_t> outgoing_;
+    std::vector<uint8_t> incoming_;
+};
+
+}  // namespace rurov

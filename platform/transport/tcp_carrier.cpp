@@ -1,0 +1,91 @@
+// A link between processes: frames of plain or compressed bytes, inside TLS.
+#include "carriers.h"
+#include "compression.h"
+
+namespace rurov {
+namespace {
+
+enum class FrameKind : uint8_t { Plain, Deflated, Goodbye };
+
+struct [[gnu::packed]] FrameHeader {
+    FrameKind kind;
+    uint32_t size;
+};
+
+// Before and after compression.
+constexpr size_t kLargestFrame = 256 * 1024;
+
+PxrStatus ReadFrames(SecureStream& stream, Link& link) try {
+    const auto storage = std::make_unique_for_overwrite<uint8_t[]>(2 * kLargestFrame);
+    const Buffer received(&storage[0], kLargestFrame);
+    const Buffer expanded(&storage[kLargestFrame], kLargestFrame);
+    Inflater inflater;
+
+    for (FrameHeader header; stream.readRecord(header);) {
+        if (header.kind == FrameKind::Goodbye)
+            return PXR_HUNG_UP;
+        if (header.kind > FrameKind::Goodbye || header.size > kLargestFrame ||
+            !stream.read(received.first(header.size)))
+            break;
+        Bytes bytes = received.first(header.size);
+        if (header.kind == FrameKind::Deflated)
+            bytes = inflater.expand(bytes, expanded);
+        if (bytes.empty() || !link.deliver(bytes))
+            break;
+    }
+    return PXR_LINK_LOST;
+} catch (const std::bad_alloc&) {
+    return PXR_NO_RESOURCES;
+}
+
+class TcpCarrier final : public Carrier {
+public:
+    explicit TcpCarrier(std::shared_ptr<SecureStream> stream) : stream_(std::move(stream)) {}
+
+    bool start(const std::shared_ptr<Link>& link) override {
+        stream_->setDeadline(Deadline::never());
+        return StartThread([stream = stream_, link] {
+            const PxrStatus status = ReadFrames(*stream, *link);
+            if (status != PXR_HUNG_UP)
+                stream->socket().abort();
+            link->peerEnded(status);
+        });
+    }
+
+    bool carry(Bytes bytes, unsigned compressionLevel) override {
+        while (!bytes.empty()) {
+            const Bytes plain = bytes.first(std::min(bytes.size(), kLargestFrame));
+            const Bytes packed = deflater_.compress(plain, compressionLevel);
+            if (!(packed.empty() ? writeFrame(FrameKind::Plain, plain) : writeFrame(FrameKind::Deflated, packed)))
+                return false;
+            bytes = bytes.subspan(plain.size());
+        }
+        return true;
+    }
+
+    bool flush() override { return stream_->flush(); }
+
+    void sayGoodbye() override {
+        if (writeFrame(FrameKind::Goodbye, {}) && flush())
+            stream_->socket().endSending();
+    }
+
+    void abort() override { stream_->socket().abort(); }
+
+private:
+    bool writeFrame(FrameKind kind, Bytes bytes) {
+        return stream_->writeRecord(FrameHeader{kind, bytes.size()}) && stream_->write(bytes);
+    }
+
+    const std::shared_ptr<SecureStream> stream_;
+    Deflater deflater_;
+};
+
+}  // namespace
+
+std::shared_ptr<Link> MakeTcpLink(std::shared_ptr<SecureStream> stream, const PxrConnectionRecord& peer,
+                                  const Name& serviceName) {
+    return std::make_shared<Link>(std::make_unique<TcpCarrier>(std::move(stream)), peer, serviceName);
+}
+
+}  // namespace rurov

@@ -1,0 +1,164 @@
+#include <winsock2.h>
+
+#include <future>
+
+#include "support/relay.h"
+#include "support/wait.h"
+#include "transport/ends.h"
+
+namespace qov::test {
+namespace {
+
+constexpr size_t kMiB = 1024 * 1024;
+
+// What holds for every link, inside the process and over TCP.
+class Link : public TransportTest, public testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        TransportTest::SetUp();
+        caller.session.version = 0x100;
+        answerer = connect(caller, GetParam() == PXR_ADDRESS_TCP ? listening() : PxrAddress{PXR_ADDRESS_LOCAL});
+        ASSERT_TRUE(answerer);
+    }
+
+    End caller;
+    std::unique_ptr<End> answerer;
+};
+
+INSTANTIATE_TEST_SUITE_P(Each, Link, testing::Values(PXR_ADDRESS_LOCAL, PXR_ADDRESS_TCP));
+
+TEST_P(Link, EndsLearnAboutEachOther) {
+    EXPECT_EQ(answerer->session.version, 0x100);
+    EXPECT_EQ(caller.session.version, 0x101);
+
+    PxrConnectionRecord peer;
+    ASSERT_TRUE(PxrConnectionInfo(answerer->opening.connection, &peer));
+    EXPECT_EQ(peer.address.type, GetParam());
+    EXPECT_TRUE(peer.isThisProcess);
+
+    Block service;
+    service.command = PXR_CALL_SERVICE;
+    service.connection = caller.opening.connection;
+    PxrPrepareName("files", service.peerName);
+    EXPECT_EQ(PxrSubmit(&service), PXR_OK);
+    PxrPrepareName("other", service.peerName);
+    EXPECT_EQ(PxrSubmit(&service), PXR_REFUSED);
+}
+
+TEST_P(Link, IsAByteStreamWhateverTheCompression) {
+    const std::string bytes = RandomBytes(3 * kMiB) + std::string(3 * kMiB, 'x') + RandomBytes(kMiB, 2);
+    auto received = std::async(std::launch::async, [&] { return answerer->receive(bytes.size(), 4099); });
+    for (size_t at = 0; at < bytes.size(); at += 300'000) {
+        caller.setCompression(at / 300'000 % 6);
+        ASSERT_EQ(caller.send(std::string_view(bytes).substr(at, 300'000)), PXR_OK);
+    }
+    EXPECT_TRUE(received.get() == bytes);
+}
+
+TEST_P(Link, SendsStayPendingUntilThePeerReceives) {
+    const std::string piece = RandomBytes(60'000);
+    size_t sent = 0;
+    // A send may be pending merely because the writer is behind; the link is full when one stays so.
+    for (bool full = false; !full; sent += piece.size()) {
+        ASSERT_LT(sent, 64 * kMiB);
+        const int before = caller.sending.callbacks;
+        full = caller.submit(caller.sending, PXR_SEND, piece.data(), piece.size()) == PXR_PENDING &&
+               !WaitUntil([&] { return caller.sending.callbacks > before; }, std::chrono::milliseconds(500));
+    }
+    EXPECT_EQ(answerer->receive(sent).size(), sent);
+    EXPECT_EQ(PxrWait(&caller.sending), PXR_OK);
+}
+
+TEST_P(Link, HangUpFlushesAndEndsPendingBlocks) {
+    char byte = 0;
+    ASSERT_EQ(caller.submit(caller.receiving, PXR_RECEIVE, &byte, 1), PXR_PENDING);
+    const std::string last = RandomBytes(400'000);
+    ASSERT_EQ(caller.send(last), PXR_OK);
+    caller.hangUp();
+    EXPECT_EQ(caller.receiving.callbacks, 1);
+    EXPECT_EQ(caller.receiving.status, PXR_HUNG_UP);
+    EXPECT_EQ(caller.send("more"), PXR_BAD_CONNECTION);
+
+    EXPECT_TRUE(answerer->receive(last.size()) == last);
+    EXPECT_EQ(answerer->receive(1), "");
+    EXPECT_EQ(answerer->receiving.status, PXR_HUNG_UP);
+}
+
+using Network = TransportTest;
+
+TEST_F(Network, CompressesOnlyWhenAsked) {
+    Relay relay(port());
+    End caller;
+    const auto answerer = connect(caller, endpoint(relay.address()));
+    const std::string text(400'000, 't');
+    for (const auto& [level, compressed] : {std::pair{1, false}, {5, true}}) {
+        const uint64_t before = relay.bytesCarried();
+        caller.setCompression(level);
+        ASSERT_EQ(caller.send(text), PXR_OK);
+        ASSERT_TRUE(answerer->receive(text.size()) == text);
+        EXPECT_EQ(relay.bytesCarried() - before < text.size() / 10, compressed) << level;
+    }
+}
+
+TEST_F(Network, ACutOrDamagedLinkFailsAndNeverDeliversWrongBytes) {
+    for (const auto fault : {&Relay::cutAfter, &Relay::damageAfter}) {
+        Relay relay(port());
+        End caller;
+        const auto answerer = connect(caller, endpoint(relay.address()));
+        (relay.*fault)(100'000);
+        const std::string bytes = RandomBytes(400'000);
+        caller.send(bytes);
+
+        const std::string received = answerer->receive(bytes.size());
+        EXPECT_LT(received.size(), bytes.size());
+        EXPECT_TRUE(bytes.starts_with(received));
+        EXPECT_EQ(answerer->receiving.status, PXR_LINK_LOST);
+        EXPECT_EQ(caller.receive(1), "");
+    }
+}
+
+TEST_F(Network, FailedCallsSayWhy) {
+    End caller;
+    EXPECT_EQ(caller.call(endpoint("127.0.0.1:1")), PXR_NO_ANSWER);
+    refusing = true;
+    EXPECT_EQ(caller.call(listening()), PXR_REFUSED);
+    setting("KeyFile", folder.write("broken.key", "not a key"));
+    EXPECT_EQ(caller.call(listening()), PXR_NO_KEY);
+    EXPECT_EQ(folder.read("broken.key"), "not a key");
+}
+
+TEST_F(Network, ACancelledCallNeverCallsBack) {
+    Relay relay(port());
+    relay.stallAfter(1);
+    End caller;
+    caller.opening.command = PXR_CONNECT;
+    caller.opening.callKind = PXR_CALL_BY_ADDRESS;
+    caller.opening.address = endpoint(relay.address());
+    caller.opening.buffer = &caller.session;
+    ASSERT_EQ(PxrSubmit(&caller.opening), PXR_PENDING);
+    ASSERT_TRUE(WaitUntil([&] { return relay.stalled(); }));
+
+    PxrDcb cancel{.command = PXR_CANCEL, .buffer = static_cast<PxrDcb*>(&caller.opening)};
+    EXPECT_EQ(PxrSubmit(&cancel), PXR_OK);
+    EXPECT_EQ(caller.opening.status, PXR_CANCELLED);
+    relay.resume();
+    EXPECT_EQ(PxrProbe(&caller.opening.address), PXR_OK);
+    EXPECT_EQ(caller.opening.callbacks, 0);
+}
+
+TEST_F(Network, ACallerThatTricklesItsHandshakeIsDropped) {
+    setting("HandshakeSeconds", "1");
+    sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(port())};
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const SOCKET idler = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_EQ(::connect(idler, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+    // The start of a long handshake record, and then its bytes one by one: too few to complete it in time.
+    constexpr char kStart[] = {22, 3, 1, 0x3F, 0, 1, 0, 0x3E, 0};
+    ::send(idler, kStart, sizeof kStart, 0);
+    EXPECT_TRUE(WaitUntil([&] { return ::send(idler, "", 1, 0) != 1; }, std::chrono::seconds(30)));
+    closesocket(idler);
+}
+
+}  // namespace
+}  // namespace qov::test
