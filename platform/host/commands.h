@@ -1,0 +1,10 @@
+// The sub-commands. Each returns the process's exit code.
+#pragma once
+
+#include "command_line.h"
+
+namespace qovhost {
+
+int Serve(Arguments& arguments);
+
+}  // namespace qovhost

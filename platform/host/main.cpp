@@ -1,0 +1,66 @@
+// qovhost: a small hosting application for qov.dll, with one sub-command for each thing that the module does.
+#include <algorithm>
+#include <cstdio>
+
+#include "commands.h"
+#include "message_loop.h"
+
+namespace qovhost {
+namespace {
+
+constexpr int kExitFailure = 1;
+constexpr int kExitMistake = 2;
+
+struct Command {
+    std::string_view name;
+    const char* arguments;
+    const char* help;
+    int (*run)(Arguments&);
+};
+
+constexpr Command kCommands[] = {
+    {"serve", "[--listen IP:PORT] [--rights read,write,run]",
+     "Lets paired machines at this one's files. Listens on 127.0.0.1:7700 and only lets them read, unless told\n"
+     "    otherwise; port 0 picks a free port. Requests to log off, restart, power off or lock are refused.",
+     Serve},
+};
+
+void PrintHelp(const Command& command) {
+    std::printf("qovhost %s %s\n    %s\n", command.name.data(), command.arguments, command.help);
+}
+
+int Run(std::span<char*> words) {
+    if (words.empty())
+        throw Mistake("a command is missing");
+    const std::string_view name = words.front();
+    if (name == "--help") {
+        std::ranges::for_each(kCommands, PrintHelp);
+        return 0;
+    }
+
+    const auto command = std::ranges::find(kCommands, name, &Command::name);
+    if (command == std::end(kCommands))
+        throw Mistake("unknown command " + std::string(name));
+    Arguments arguments(words.subspan(1));
+    if (arguments.flag("--help")) {
+        PrintHelp(*command);
+        return 0;
+    }
+    ClaimMainThread();
+    return command->run(arguments);
+}
+
+}  // namespace
+}  // namespace qovhost
+
+int main(int argc, char** argv) {
+    try {
+        return qovhost::Run(std::span(argv, argc).subspan(1));
+    } catch (const qovhost::Mistake& mistake) {
+        std::fprintf(stderr, "qovhost: %s (see qovhost --help)\n", mistake.what());
+        return qovhost::kExitMistake;
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "qovhost: %s\n", failure.what());
+        return qovhost::kExitFailure;
+    }
+}

@@ -1,0 +1,61 @@
+// qovhost serve: the Host role.
+#include <algorithm>
+
+#include "commands.h"
+#include "message_loop.h"
+#include "module.h"
+
+namespace qovhost {
+namespace {
+
+constexpr uint32_t kNotSupportedByHost = 0x11;
+
+QovRights ParseRights(std::string_view list) {
+    QovRights granted{};
+    for (size_t start = 0; start <= list.size();) {
+        const std::string_view word = list.substr(start, list.find(',', start) - start);
+        if (word == "read")
+            granted.rights |= QOV_RIGHT_READ;
+        else if (word == "write")
+            granted.rights |= QOV_RIGHT_WRITE;
+        else if (word == "run")
+            granted.rights2 |= QOV_RIGHT2_RUN;
+        else if (word != "none")
+            throw Mistake("unknown right \"" + std::string(word) + "\": use read, write, run or none");
+        start += word.size() + 1;
+    }
+    return granted;
+}
+
+void Report(QovAppMsg& message) {
+    const auto print = [&](const std::string& what) { PrintLine(EndpointText(PeerOf(message)) + ' ' + what); };
+    const auto refuse = [&](const std::string& what) {
+        print("asked " + what + ": refused");
+        message.value = kNotSupportedByHost;
+    };
+
+    switch (message.command) {
+    case QOV_CMD_PEER: print(message.value ? "connected" : "left"); break;
+    case QOV_CMD_JOB: print(std::string("started a job: ") + message.job.text); break;
+    case QOV_CMD_LOGOFF: refuse("to log off"); break;
+    case QOV_CMD_RESTART: refuse("to restart"); break;
+    case QOV_CMD_POWEROFF: refuse("to power off"); break;
+    case QOV_CMD_LOCK: refuse("to lock the workstation"); break;
+    case QOV_CMD_PEER_COMMAND: refuse(std::string("for the user command \"") + message.text + '"'); break;
+    }
+}
+
+}  // namespace
+
+int Serve(Arguments& arguments) {
+    const PxrAddress address = RequireEndpoint(arguments.option("--listen").value_or("127.0.0.1"));
+    const QovRights rights = ParseRights(arguments.option("--rights").value_or("read"));
+    arguments.finish();
+
+    StartModule({.role = QOV_ROLE_HOST, .peerRights = rights, .onMessage = Report});
+    OnInterrupt([] { Quit(0); });
+    Listen(address);
+    return RunMessageLoop();
+}
+
+}  // namespace qovhost
