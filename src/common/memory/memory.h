@@ -30,7 +30,8 @@ enum class KJMemKind : uint8_t {
 // False for null and for a kind that cannot be freed.
 bool KJMemFree(void* block);
 
-template <class T> bool KJMemFreeAndClear(T** holder) {
+template <class T>
+bool KJMemFreeAndClear(T** holder) {
     return holder != nullptr && KJMemFree(std::exchange(*holder, nullptr));
 }
 
@@ -39,7 +40,8 @@ template <class T> bool KJMemFreeAndClear(T** holder) {
 }
 
 // Clears the holder, so freeing through it again is harmless. Other copies of the pointer are dead.
-template <class T> bool QovFree(T** holder) {
+template <class T>
+bool QovFree(T** holder) {
     KJMemFreeAndClear(holder);
     return true;
 }
@@ -49,10 +51,12 @@ struct QovDeleter {
 };
 
 // Owns a block from QovAlloc or QovMemoryAlloc. No destructor is run: blocks hold plain records.
-template <class T> using QovPtr = std::unique_ptr<T, QovDeleter>;
+template <class T>
+using QovPtr = std::unique_ptr<T, QovDeleter>;
 
 // A zero-filled record, or null.
-template <class T> [[nodiscard]] QovPtr<T> QovMake(KJMemKind kind = KJMemKind::Record) {
+template <class T>
+[[nodiscard]] QovPtr<T> QovMake(KJMemKind kind = KJMemKind::Record) {
     static_assert(std::is_trivially_copyable_v<T>);
     return QovPtr<T>(static_cast<T*>(QovAlloc(sizeof(T), kind)));
 }

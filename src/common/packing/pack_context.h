@@ -24,7 +24,8 @@ struct KJPackGroup {
 };
 
 // Recently seen values by rank. The last group is the escape: one extra rank that receives each new value.
-template <class Value, size_t Groups, size_t Ranks> struct KJPackModel {
+template <class Value, size_t Groups, size_t Ranks>
+struct KJPackModel {
     static constexpr size_t kEscapeGroup = Groups - 1;
     static constexpr size_t kEscapeRank = Ranks;
 

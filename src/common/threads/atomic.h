@@ -7,12 +7,14 @@
 
 namespace qov {
 
-template <class T> T KJAtomicRead(const std::atomic<T>& variable) {
+template <class T>
+T KJAtomicRead(const std::atomic<T>& variable) {
     return variable.load();
 }
 
 // Returns the previous value.
-template <class T> T KJAtomicExchange(std::atomic<T>& variable, std::type_identity_t<T> value) {
+template <class T>
+T KJAtomicExchange(std::atomic<T>& variable, std::type_identity_t<T> value) {
     return variable.exchange(value);
 }
 

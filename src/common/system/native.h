@@ -1,0 +1,28 @@
+// Writing code once for both families: the NT family's native character is wchar_t, the 9x family's is char.
+#pragma once
+
+#include <windows.h>
+
+#include <type_traits>
+
+namespace qov {
+
+template <class Char>
+constexpr bool kIsWide = std::is_same_v<Char, wchar_t>;
+
+// The one of two twins (functions or literals) that goes with the character type.
+template <class Char, class Ansi, class Wide>
+constexpr auto Native([[maybe_unused]] Ansi ansi, [[maybe_unused]] Wide wide) {
+    if constexpr (kIsWide<Char>)
+        return wide;
+    else
+        return ansi;
+}
+
+// Orders two texts without regard to case, as the user's locale does.
+template <class Char>
+int KJStrCmpI(const Char* left, const Char* right) {
+    return Native<Char>(lstrcmpiA, lstrcmpiW)(left, right);
+}
+
+}  // namespace qov
