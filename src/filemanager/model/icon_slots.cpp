@@ -1,0 +1,28 @@
+#include "filemanager/model/icon_slots.h"
+
+namespace qov {
+
+std::optional<size_t> IconSlots::find(const std::string& key) {
+    const auto found = byKey_.find(key);
+    if (found == byKey_.end())
+        return std::nullopt;
+    byLastUse_.splice(byLastUse_.begin(), byLastUse_, found->second);
+    return found->second->slot;
+}
+
+size_t IconSlots::take(const std::string& key) {
+    if (const auto own = find(key))
+        return *own;
+
+    size_t slot = byLastUse_.size();
+    if (slot == capacity_) {
+        slot = byLastUse_.back().slot;
+        byKey_.erase(byLastUse_.back().key);
+        byLastUse_.pop_back();
+    }
+    byLastUse_.push_front({key, slot});
+    byKey_.emplace(key, byLastUse_.begin());
+    return slot;
+}
+
+}  // namespace qov

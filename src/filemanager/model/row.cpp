@@ -1,0 +1,80 @@
+#include "filemanager/model/row.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+#include "common/basics/strings.h"
+#include "engine/files/file_time.h"
+#include "engine/util/locale.h"
+#include "engine/util/path.h"
+#include "engine/util/text.h"
+
+namespace qov {
+namespace {
+
+bool IsOneOf(std::string_view extension, std::initializer_list<std::string_view> candidates) {
+    return std::ranges::any_of(candidates, [&](auto candidate) { return EqualsIgnoringCase(extension, candidate); });
+}
+
+PaneRow MakeLocalRow(RowName name, uint64_t size, FileAttributes attributes, const QovDateTime& localTime) {
+    const RowImage image = DefaultImage(name);
+    return {std::move(name), size, QovDateToText(localTime), QovAttrToText(attributes), image};
+}
+
+}  // namespace
+
+RowName RowName::OfFile(std::string_view name) {
+    const NameParts parts = QovPathSplitExt(name);
+    return {std::string(parts.base), std::string(parts.extension)};
+}
+
+bool BrowseHasOwnIcon(std::string_view extension) {
+    return IsOneOf(extension, {"exe", "com", "scr", "ico", "cur", "ani", "lnk"});
+}
+
+RowImage DefaultImage(const RowName& name) {
+    if (name.IsFolder())
+        return name.IsParent() ? kImageParent : kImageFolder;
+    if (BrowseHasOwnIcon(name.extension))
+        return kImageProgram;
+    return IsOneOf(name.extension, {"doc", "txt"}) ? kImageDocument : kImageFile;
+}
+
+bool IsPlainName(std::string_view name) {
+    // Windows drops a name's final dots and blanks, so a name of nothing else means the folder or its parent.
+    if (name.find_first_not_of(". ") == name.npos)
+        return false;
+    const auto isControl = [](unsigned char c) { return c < ' '; };
+    const auto isInName = [&](char c) { return QovStrChr(name, c) != name.npos; };
+    return std::ranges::none_of(name, isControl) && std::ranges::none_of(std::string_view(R"(\/:*?"<>|)"), isInName);
+}
+
+PaneRow MakeRow(RowName name, uint64_t size, FileAttributes attributes, QovDateTime utc) {
+    return MakeLocalRow(std::move(name), size, attributes, KJDateUtcToLocal(utc));
+}
+
+PaneRow MakeRowDatedNow(RowName name, FileAttributes attributes) {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return MakeLocalRow(std::move(name), 0, attributes,
+                        {.day = static_cast<uint8_t>(now.wDay),
+                         .month = static_cast<uint8_t>(now.wMonth),
+                         .year = now.wYear,
+                         .minute = static_cast<uint8_t>(now.wMinute),
+                         .hour = static_cast<uint8_t>(now.wHour)});
+}
+
+ZWLRowString ToFields(const PaneRow& row) {
+    return {row.name.base, row.name.extension, row.size, row.date, row.attributes};
+}
+
+PaneRow FromItem(const ZWLListItem& item) {
+    const ZWLRowString& fields = item.fields;
+    return {{fields[kNameColumn].text, fields[kExtensionColumn].text},
+            fields[kSizeColumn].Bytes(),
+            fields[kDateColumn].text,
+            fields[kAttributesColumn].text,
+            item.image};
+}
+
+}  // namespace qov

@@ -1,0 +1,43 @@
+#include "filemanager/pane/follow_up.h"
+
+#include "engine/util/path.h"
+#include "engine/util/text.h"
+#include "filemanager/model/folder_path.h"
+
+namespace qov {
+namespace {
+
+// A file may be copied under a new name. A folder row only stands for the copy when it has the same name.
+bool IsOriginalOf(const RowName& original, const RowName& copy) {
+    if (original.IsFolder() != copy.IsFolder())
+        return false;
+    return !copy.IsFolder() || QovStrCmpI(original.base, copy.base) == 0;
+}
+
+}  // namespace
+
+void PaneAddCopiedItem(const BrowsePane& source, std::string_view sourcePath, BrowsePane& target,
+                       std::string_view targetPath) {
+    const auto copy = FindRowOnPath(target.Folder(), QovPathStripSide(targetPath));
+    if (!copy)
+        return;
+    const auto original = FindRowOnPath(source.Folder(), QovPathStripSide(sourcePath));
+    auto row = original && IsOriginalOf(original->name, copy->name) ? source.List().Find(original->name) : std::nullopt;
+
+    if (!row) {
+        if (target.List().Find(copy->name))
+            return;
+        row = MakeRowDatedNow(copy->name, {});
+    }
+    if (row->name.extension != copy->name.extension)
+        row->image = target.Icons().ImageFor(copy->name);
+    row->name = copy->name;
+    target.List().Put(*row);
+}
+
+void PaneRemovePath(BrowsePane& pane, std::string_view path) {
+    if (const auto row = FindRowOnPath(pane.Folder(), QovPathStripSide(path)); row && row->isTheItem)
+        pane.List().Remove(row->name);
+}
+
+}  // namespace qov

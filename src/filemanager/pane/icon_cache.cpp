@@ -1,0 +1,109 @@
+#include "filemanager/pane/icon_cache.h"
+
+#include <shellapi.h>
+
+#include <array>
+#include <span>
+
+#include "engine/util/text.h"
+#include "filemanager/model/pane_id.h"
+#include "zwl/pictures.h"
+
+namespace qov {
+namespace {
+
+constexpr int kMaxImages = 500;
+constexpr int kLargeSide = 32;
+constexpr int kSmallSide = 16;
+
+struct IconResources {
+    int normal, small;
+};
+
+// In the order of RowImage.
+constexpr std::array<IconResources, kFixedImageCount> kFixedIcons{{
+    {IDI_SORT_ASCENDING, IDI_SORT_ASCENDING},
+    {IDI_SORT_DESCENDING, IDI_SORT_DESCENDING},
+    {IDI_ROW_FOLDER, IDI_ROW_FOLDER_SMALL},
+    {IDI_ROW_PARENT, IDI_ROW_PARENT_SMALL},
+    {IDI_ROW_PROGRAM, IDI_ROW_PROGRAM_SMALL},
+    {IDI_ROW_DOCUMENT, IDI_ROW_DOCUMENT_SMALL},
+    {IDI_ROW_FILE, IDI_ROW_FILE_SMALL},
+}};
+
+// 0xRRGGBB, as a 32-bit bitmap holds a pixel.
+constexpr std::array<uint32_t, 16> kStandardColors{0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
+                                                   0x008080, 0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00,
+                                                   0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+
+UniqueIcon IconFromBits(int side, std::span<const uint8_t> colors, std::span<const uint8_t> mask) {
+    std::vector<uint32_t> pixels;
+    for (const uint8_t pair : colors) {
+        pixels.push_back(kStandardColors[pair / kStandardColors.size()]);
+        pixels.push_back(kStandardColors[pair % kStandardColors.size()]);
+    }
+    constexpr int kBitsPerPixel = 32;
+    const UniqueBitmap colorBitmap(CreateBitmap(side, side, 1, kBitsPerPixel, pixels.data()));
+    const UniqueBitmap maskBitmap(CreateBitmap(side, side, 1, 1, mask.data()));
+    ICONINFO info{.fIcon = TRUE, .hbmMask = maskBitmap.get(), .hbmColor = colorBitmap.get()};
+    return UniqueIcon(CreateIconIndirect(&info));
+}
+
+UniqueIcon ShellIconForFile(const std::string& pattern, UINT size) {
+    SHFILEINFOA info{};
+    SHGetFileInfoA(pattern.c_str(), FILE_ATTRIBUTE_NORMAL, &info, sizeof info,
+                   SHGFI_ICON | SHGFI_USEFILEATTRIBUTES | size);
+    return UniqueIcon(info.hIcon);
+}
+
+}  // namespace
+
+IconCache::IconCache(HWND window) : slots_(kMaxImages - kFixedImageCount) {
+    for (const PaneId pane : kAllPanes)
+        lists_.emplace_back(window, ControlsOf(pane).list);
+    for (const IconResources& resources : kFixedIcons) {
+        const UniqueIcon normal = ZWLLoadIcon(resources.normal);
+        const UniqueIcon small = ZWLLoadSmallIcon(resources.small);
+        for (const ZWLListView& list : lists_)
+            list.AddIcon({normal.get(), small.get()});
+    }
+}
+
+std::optional<int> IconCache::ShellImage(const std::string& extension) {
+    const std::string pattern = "*." + extension;
+    if (const auto cached = Find(pattern))
+        return cached;
+    return Store(pattern,
+                 {ShellIconForFile(pattern, SHGFI_LARGEICON).get(), ShellIconForFile(pattern, SHGFI_SMALLICON).get()});
+}
+
+std::optional<int> IconCache::FindOwnImage(const RowName& name) {
+    return Find(name.Full());
+}
+
+std::optional<int> IconCache::StoreOwnImage(const RowName& name, const IconBits& bits) {
+    return Store(name.Full(), {IconFromBits(kLargeSide, bits.largeColor, bits.largeMask).get(),
+                               IconFromBits(kSmallSide, bits.smallColor, bits.smallMask).get()});
+}
+
+std::optional<int> IconCache::Find(const std::string& key) {
+    const auto slot = slots_.find(QovStrUpr(key));
+    return slot ? std::optional(kFixedImageCount + static_cast<int>(*slot)) : std::nullopt;
+}
+
+std::optional<int> IconCache::Store(const std::string& key, ZWLIcon icon) {
+    if (!icon.normal || !icon.small)
+        return std::nullopt;
+    const int image = kFixedImageCount + static_cast<int>(slots_.take(QovStrUpr(key)));
+    const bool isNew = image == imageCount_;
+    for (const ZWLListView& list : lists_) {
+        if (isNew)
+            list.AddIcon(icon);
+        else
+            list.ReplaceIcon(image, icon);
+    }
+    imageCount_ += isNew;
+    return image;
+}
+
+}  // namespace qov

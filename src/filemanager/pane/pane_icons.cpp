@@ -1,0 +1,57 @@
+#include "filemanager/pane/pane_icons.h"
+
+#include <utility>
+
+#include "engine/app/options.h"
+#include "zwl/system.h"
+
+namespace qov {
+
+void PaneIcons::Refresh() {
+    const uint8_t mode = Options().iconMode;
+    const bool fetchOwn = mode == QOV_ICONS_PEER_PROGRAMS && client_.Hello().platform == kZwlPlatform;
+    wanted_.clear();
+    list_.SetImages([&](const PaneRow& row) {
+        if (mode == QOV_ICONS_DEFAULT || !BrowseHasOwnIcon(row.name.extension))
+            return ImageFor(row.name);
+        if (fetchOwn)
+            wanted_.push_back(row.name);
+        return row.image;
+    });
+    RequestNext();
+}
+
+void PaneIcons::Abandon() {
+    wanted_.clear();
+    requested_.reset();
+}
+
+void PaneIcons::OnIcon(const IconReply& reply) {
+    const auto name = std::exchange(requested_, std::nullopt);
+    if (name && reply.icon && Options().iconMode == QOV_ICONS_PEER_PROGRAMS) {
+        if (const auto image = cache_.StoreOwnImage(*name, *reply.icon))
+            list_.SetImage(*name, *image);
+    }
+    RequestNext();
+}
+
+void PaneIcons::RequestNext() {
+    while (!requested_ && !wanted_.empty() && !client_.HasListener()) {
+        const RowName name = std::move(wanted_.front());
+        wanted_.pop_front();
+        if (const auto image = cache_.FindOwnImage(name)) {
+            list_.SetImage(name, *image);
+        } else {
+            requested_ = name;
+            client_.ReqIcon(name.Full());
+        }
+    }
+}
+
+int PaneIcons::ImageFor(const RowName& name) {
+    const bool shellDecides = Options().iconMode != QOV_ICONS_DEFAULT && !name.IsFolder() && !name.extension.empty() &&
+                              !BrowseHasOwnIcon(name.extension);
+    return (shellDecides ? cache_.ShellImage(name.extension) : std::nullopt).value_or(DefaultImage(name));
+}
+
+}  // namespace qov

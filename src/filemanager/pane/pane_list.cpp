@@ -1,0 +1,207 @@
+#include "filemanager/pane/pane_list.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "engine/util/locale.h"
+#include "engine/util/text.h"
+#include "zwl/items.h"
+
+namespace qov {
+namespace {
+
+std::string KeyOf(const RowName& name) {
+    return QovStrUpr(name.base + '.' + name.extension);
+}
+
+}  // namespace
+
+PaneList::PaneList(HWND window, int id, const SortSettings& sort, std::function<void()> onChange)
+    : window_(window),
+      id_(id),
+      view_(window, id),
+      sort_(sort),
+      dateOrder_(UserDateOrder()),
+      onChange_(std::move(onChange)) {
+    const ZWLCompareProc compare = [this](const ZWLRowString& a, const ZWLRowString& b, int, bool) {
+        return BrowseCompareItems(a, b, sort_, dateOrder_);
+    };
+    view_.SetColumns({{ZWL_COL_TEXT, "Name", ZWLAlign::Left, 100, compare},
+                      {ZWL_COL_TEXT, "Ext", ZWLAlign::Left, 50, compare},
+                      {ZWL_COL_BYTES, "Size", ZWLAlign::Right, 80, compare},
+                      {ZWL_COL_TEXT, "Date", ZWLAlign::Left, 115, compare},
+                      {ZWL_COL_TEXT, "Attrib", ZWLAlign::Left, 40, compare}});
+    MarkHeader(true);
+}
+
+bool PaneList::HasItems() const {
+    return spellings_.size() > spellings_.count(KeyOf(RowName::OfFolder(kParentRowName)));
+}
+
+std::optional<PaneRow> PaneList::At(int index) const {
+    const auto item = index < 0 ? std::nullopt : view_.Get(index);
+    return item ? std::optional(FromItem(*item)) : std::nullopt;
+}
+
+std::optional<PaneRow> PaneList::Find(const RowName& name) const {
+    return At(IndexOf(name));
+}
+
+std::optional<PaneRow> PaneList::Focused() const {
+    const auto item = view_.GetNext(-1, ZWLRows::Focused);
+    return item ? std::optional(FromItem(*item)) : std::nullopt;
+}
+
+SelectionTotals PaneList::SumSelection() const {
+    SelectionTotals totals;
+    for (const PaneRow& row : Selected()) {
+        ++totals.rows;
+        totals.bytes += row.size;
+    }
+    return totals;
+}
+
+void PaneList::AddRow(const PaneRow& row) {
+    // A transfer or a mirror pane may have brought it while the listing was under way.
+    if (const auto known = FindSpelling(row.name); known != spellings_.end() && known->second == row.name) {
+        Replace(row.name, row);
+        return;
+    }
+
+    const int index = view_.Insert({.image = row.image, .fields = ToFields(row)});
+    if (index < 0)
+        return;
+    spellings_.emplace(KeyOf(row.name), row.name);
+    if (spellings_.size() == 1)
+        view_.Focus(index);
+    onChange_();
+}
+
+void PaneList::Put(const PaneRow& row) {
+    if (!Replace(row.name, row))
+        AddRow(row);
+}
+
+bool PaneList::Replace(const RowName& name, const PaneRow& row) {
+    const int index = IndexOf(name);
+    if (index < 0 || !view_.Set({.index = index, .image = row.image, .fields = ToFields(row)}))
+        return false;
+    Forget(name);
+    spellings_.emplace(KeyOf(row.name), row.name);
+    onChange_();
+    return true;
+}
+
+void PaneList::Remove(const RowName& name) {
+    const int index = IndexOf(name);
+    if (index < 0 || !view_.Delete(index))
+        return;
+    Forget(name);
+    onChange_();
+}
+
+void PaneList::Clear() {
+    view_.DeleteAll();
+    spellings_.clear();
+    onChange_();
+}
+
+void PaneList::SetImage(const RowName& name, int image) {
+    if (const int index = IndexOf(name); index >= 0)
+        view_.SetImage(index, image);
+}
+
+void PaneList::SetImages(const std::function<int(const PaneRow&)>& choose) {
+    for (int index = 0; const auto row = At(index); ++index) {
+        if (const int image = choose(*row); image != row->image)
+            view_.SetImage(index, image);
+    }
+}
+
+void PaneList::Select(const std::function<bool(const RowName&, bool selected)>& choose) {
+    for (int index = 0; const auto item = view_.Get(index); ++index) {
+        const RowName name = FromItem(*item).name;
+        const bool selected = !name.IsParent() && choose(name, item->selected);
+        if (selected != item->selected)
+            view_.Select(index, selected);
+    }
+}
+
+void PaneList::ToggleFocusedAndAdvance() {
+    const auto item = view_.GetNext(-1, ZWLRows::Focused);
+    if (!item)
+        return;
+    if (!FromItem(*item).name.IsParent())
+        view_.Select(item->index, !item->selected);
+    if (const int next = item->index + 1; next < view_.Count()) {
+        view_.Focus(next);
+        view_.EnsureVisible(next);
+    }
+}
+
+void PaneList::SetSort(const SortSettings& sort) {
+    MarkHeader(false);
+    sort_ = sort;
+    MarkHeader(true);
+}
+
+void PaneList::Resort() {
+    view_.Sort(sort_.column);
+}
+
+void PaneList::ResortIfAutoArrange() {
+    if (sort_.autoArrange)
+        Resort();
+}
+
+std::vector<PaneRow> PaneList::Collect(ZWLRows which) const {
+    std::vector<PaneRow> rows;
+    for (auto item = view_.GetNext(-1, which); item; item = view_.GetNext(item->index, which)) {
+        if (PaneRow row = FromItem(*item); !row.name.IsParent())
+            rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+PaneList::Spellings::const_iterator PaneList::FindSpelling(const RowName& name) const {
+    const auto [first, last] = spellings_.equal_range(KeyOf(name));
+    if (first == last)
+        return spellings_.end();
+    const auto exact = std::find_if(first, last, [&](const auto& entry) { return entry.second == name; });
+    return exact == last ? first : exact;
+}
+
+int PaneList::IndexOf(const RowName& name) const {
+    const auto known = FindSpelling(name);
+    if (known == spellings_.end())
+        return -1;
+
+    const RowName& spelled = known->second;
+    const int count = view_.Count();
+    for (int step = 0; step < count; ++step) {
+        const int index = (lastFound_ + step) % count;
+        const ZWLRowString* fields = view_.Fields(index);
+        if (fields && (*fields)[kNameColumn].text == spelled.base &&
+            (*fields)[kExtensionColumn].text == spelled.extension)
+            return lastFound_ = index;
+    }
+    return -1;
+}
+
+void PaneList::Forget(const RowName& name) {
+    if (const auto known = FindSpelling(name); known != spellings_.end())
+        spellings_.erase(known);
+}
+
+void PaneList::MarkHeader(bool shown) const {
+    constexpr int kMarkFormat = LVCFMT_IMAGE | LVCFMT_BITMAP_ON_RIGHT;
+    LVCOLUMNA column{.mask = LVCF_FMT};
+    ZWLSendItemMessage(window_, id_, LVM_GETCOLUMNA, sort_.column, &column);
+    column.mask = shown ? LVCF_FMT | LVCF_IMAGE : LVCF_FMT;
+    column.fmt = shown ? column.fmt | kMarkFormat : column.fmt & ~kMarkFormat;
+    column.iImage = sort_.descending ? kImageDescending : kImageAscending;
+    ZWLSendItemMessage(window_, id_, LVM_SETCOLUMNA, sort_.column, &column);
+}
+
+}  // namespace qov

@@ -1,0 +1,59 @@
+// What a copy, move, synchronize or clone will act on, worked out from the panes' folders and rows.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "filemanager/model/row.h"
+
+namespace qov {
+
+enum class Operation { Copy, Move, Sync, Clone };
+
+struct TransferPlan {
+    Operation operation = Operation::Copy;
+
+    // With several entries these are folders, to which each entry's name is added. Otherwise they are complete: a
+    // file, or a folder and a mask.
+    std::string sourcePath;
+    std::string targetPath;
+
+    std::vector<PaneRow> entries;  // none when the whole folder is synchronized or cloned
+    uint32_t folders = 0;
+    uint32_t files = 0;
+
+    bool includeSubfolders = false;
+    bool endSession = false;
+    bool closeOnFinish = false;
+
+    bool IsWholeFolder() const { return operation == Operation::Sync || operation == Operation::Clone; }
+    bool IsSingleFile() const { return files == 1 && folders == 0; }
+};
+
+// `rows` are those to copy or move. Nothing when they hold no file or folder.
+std::optional<TransferPlan> PlanTransfer(Operation operation, std::string_view sourceFolder,
+                                         std::string_view targetFolder, std::vector<PaneRow> rows);
+
+// Takes the target that the user typed. For a whole folder its mask becomes that of the source too.
+void SetTypedTarget(TransferPlan& plan, std::string_view typed);
+
+struct Totals {
+    uint32_t files = 0;
+    uint64_t bytes = 0;
+
+    friend Totals operator+(const Totals& a, const Totals& b) { return {a.files + b.files, a.bytes + b.bytes}; }
+    bool operator==(const Totals&) const = default;
+};
+
+struct CountPlan {
+    Totals known;                    // the files among the rows
+    std::vector<std::string> paths;  // the folders, each with a mask, that the service must count
+};
+
+CountPlan PlanCount(const TransferPlan& plan, std::string_view folder, std::span<const PaneRow> rows);
+
+}  // namespace qov

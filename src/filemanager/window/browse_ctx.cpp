@@ -1,0 +1,144 @@
+#include "filemanager/window/browse_ctx.h"
+
+#include <utility>
+#include <vector>
+
+#include "common/basics/fixed_text.h"
+#include "dialogs/debug_window.h"
+#include "engine/app/module_state.h"
+#include "engine/app/options.h"
+#include "engine/app/posters.h"
+#include "engine/app/window_messages.h"
+#include "filemanager/model/layout.h"
+#include "filemanager/window/command_states.h"
+#include "filemanager/window/menu_table.h"
+#include "filemanager/window/toolbar.h"
+#include "zwl/system.h"
+
+namespace qov {
+namespace {
+
+constexpr char kContextProperty[] = "QovBrowseCtx";
+
+Extent Screen() {
+    return {zwlSysInfo.screenWidth, zwlSysInfo.screenHeight};
+}
+
+}  // namespace
+
+BrowseCtx::BrowseCtx(const QovBrowseParams& params) : Dialog(IDD_FILE_MANAGER), params_(params) {
+    if (Options().noSavePaths)
+        params_.localStartPath[0] = params_.remoteStartPath[0] = '\0';
+}
+
+BrowseCtx* BrowseCtx::FromWindow(HWND window) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    return process == GetCurrentProcessId() ? static_cast<BrowseCtx*>(GetPropA(window, kContextProperty)) : nullptr;
+}
+
+int32_t BrowseCtx::Stamp() {
+    return transfers_->Stamp().value_or(static_cast<int32_t>((*panes_)[PaneId::Remote].Client().ReceiveCount()));
+}
+
+void BrowseCtx::OnInit() {
+    ZWLSetIcon(Window(), kSelf, IDI_FILE_MANAGER);
+    SetCaption(std::string(FieldText(params_.remoteName)) + " - File Manager");
+    BrowseToolbarInit(Window());
+    panes_.emplace(Window(), static_cast<PaneOwner&>(*this), params_);
+    transfers_.emplace(*panes_, [this](HWND parent) { RunOptionsSheet(parent); });
+    SetPropA(Window(), kContextProperty, this);
+    ApplyHotkeyLayout();
+
+    const QovWindowRect saved = Options().windowRect;
+    const Frame frame = FrameFromGeometry({saved.left, saved.top, saved.width, saved.height}, Screen());
+    ZWLSetItemRect(Window(), kSelf, {frame.x, frame.y, frame.width, frame.height});
+    BrowseLayout(Window());
+}
+
+void BrowseCtx::OnAfterInit() {
+    OpenDebugWindow(Window());
+    panes_->OpenLinks();
+    started_ = true;
+}
+
+void BrowseCtx::OnSize(int, int) {
+    if (!IsIconic(Window()))
+        BrowseLayout(Window());
+}
+
+void BrowseCtx::OnMove(const ZWLRect&) {
+    if (!started_ || IsIconic(Window()))
+        return;
+    // The event's own frame is incomplete when only the size or only the position has changed.
+    const ZWLRect frame = ZWLGetItemRect(Window(), kSelf);
+    if (const auto geometry = GeometryFromFrame({frame.x, frame.y, frame.width, frame.height}, Screen())) {
+        const auto [left, top, width, height] = *geometry;
+        Options().windowRect = {left, top, width, height};
+    }
+}
+
+void BrowseCtx::OnMessage(UINT message, WPARAM, LPARAM lParam) {
+    if (message == KJ_COMM_EVENT && static_cast<size_t>(lParam) < kAllPanes.size())
+        (*panes_)[static_cast<PaneId>(lParam)].Client().Dispatch();
+}
+
+void BrowseCtx::OnTimer(int timer) {
+    for (BrowsePane& pane : *panes_) {
+        if (timer == pane.TimerId())
+            pane.OnTimer();
+    }
+}
+
+void BrowseCtx::OnClose() {
+    EndBackgroundWork();
+    // An open status sheet has just been cancelled. The close request comes again when it has returned.
+    if (!transfers_->SheetIsOpen())
+        Close();
+}
+
+void BrowseCtx::OnDestroy() {
+    RemovePropA(Window(), kContextProperty);
+    if (!transfers_)
+        return;
+    // The application may destroy the window, or its parent, without asking it to close.
+    EndBackgroundWork();
+    PostUserSavePaths(panes_->Left().Folder(), (*panes_)[PaneId::Remote].Folder(), params_.notifyLParam);
+    if (params_.notifyMessage != 0) {
+        PostMessageA(params_.notifyWindow, params_.notifyMessage, params_.notifyWParam,
+                     static_cast<LPARAM>(params_.notifyLParam));
+    }
+    panes_->CloseLinks();
+}
+
+void BrowseCtx::EndBackgroundWork() {
+    transfers_->Shutdown();
+}
+
+void BrowseCtx::ApplyHotkeyLayout() {
+    const bool product = Options().hotkeyLayout != QOV_HOTKEYS_SYSTEM;
+    const QovHotkeyLayout layout = product ? QOV_HOTKEYS_PRODUCT : QOV_HOTKEYS_SYSTEM;
+    ZWLMenu(Window()).Set(BrowseMenuItems(layout, InitBlock().restrictedMode != 0));
+    KJAccel(Window(), BrowseCollectKeys(layout));
+
+    // Tab passes over the hidden pane by itself.
+    std::vector<int> tabStops;
+    for (BrowsePane& pane : *panes_) {
+        const PaneControls controls = pane.Controls();
+        if (!product)
+            tabStops.insert(tabStops.end(), {controls.drives, controls.path});
+        tabStops.push_back(controls.list);
+        pane.List().View().SetSticky(product);
+    }
+    ZWLSetTabStops(Window(), tabStops);
+    BrowseUpdateToolbar(*panes_);
+}
+
+void BrowseCtx::OnPaneChanged(BrowsePane& pane) {
+    const bool hasRows = pane.Id() == PaneId::Left && pane.List().View().Count() > 0;
+    if (hasRows && !std::exchange(listWasFocused_, true) && IsWindowEnabled(Window()))
+        Focus(pane.Controls().list);
+    BrowseUpdateToolbar(*panes_);
+}
+
+}  // namespace qov

@@ -1,0 +1,82 @@
+// The file-manager window: it owns the panes and the transfers, and turns the user's actions into calls on them.
+#pragma once
+
+#include <optional>
+
+#include "filemanager/pane/pane_set.h"
+#include "filemanager/transfer/transfers.h"
+#include "qov/browse.h"
+#include "zwl/dialog.h"
+
+namespace qov {
+
+// It belongs to its window, and outlives it until the last nested call has returned.
+class BrowseCtx final : public Dialog, private PaneOwner {
+public:
+    explicit BrowseCtx(const QovBrowseParams& params);
+
+    // Null for any other window.
+    static BrowseCtx* FromWindow(HWND window);
+
+    int32_t Stamp();
+
+private:
+    // The window's life: browse_ctx.cpp
+    void OnInit() override;
+    void OnAfterInit() override;
+    void OnSize(int clientWidth, int clientHeight) override;
+    void OnMove(const ZWLRect& frame) override;
+    void OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnTimer(int timer) override;
+    void OnOk() override {}
+    void OnCancel() override { OnClose(); }
+    void OnClose() override;
+    void OnDestroy() override;
+    void EndBackgroundWork();
+    void ApplyHotkeyLayout();
+
+    void OnPaneChanged(BrowsePane& pane) override;
+    void OnPaneLost() override { Post(WM_CLOSE); }
+    BrowsePane* MirrorOf(const BrowsePane& pane) override { return panes_->MirrorOf(pane); }
+
+    // The panes' controls: notifications.cpp
+    void OnFocus(int id, bool gained) override;
+    void OnPanelClick(int id) override;
+    void OnSelChange(int id, int index) override;
+    void OnCloseUp(int id, int index) override { OnSelChange(id, index); }
+    void OnComboEnter(int id) override;
+    void OnListActivate(int id, int row) override;
+    void OnItemState(int id, const ZWLItemState& state) override;
+    void OnColumnClick(int id, int column, bool directionBefore) override;
+    void OnDrop(int sourceId, const ZWLDrop& drop) override;
+    BrowsePane* PaneOf(int controlId);
+
+    // Menu, toolbar and keys: commands.cpp
+    void OnCommand(int id) override;
+    void StartTransfer(int id);
+    void FinishDrop(int id);
+    void ChangeSelection(int id);
+    void Arrange(int id);
+    void ToggleAutoArrange(int id);
+    void ChooseView(int id);
+    void ToggleLocalMode(int id);
+    void RefreshPanes(int id);
+    void EditOptions(int id);
+    void OpenTool(int id);
+    void DropDownDrives(int id);
+    void MoveInList(int id);
+    void CloseWindow(int) { OnClose(); }
+    void RunOptionsSheet(HWND parent);
+
+    QovBrowseParams params_;
+
+    // Both exist from OnInit on.
+    std::optional<PaneSet> panes_;
+    std::optional<Transfers> transfers_;
+
+    std::optional<DroppedRows> drop_;  // the last one, for the drop menu's command
+    bool started_ = false;
+    bool listWasFocused_ = false;
+};
+
+}  // namespace qov

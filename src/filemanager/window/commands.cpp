@@ -1,0 +1,138 @@
+// The window's commands, whether they come from the menu, the toolbar or a key.
+#include <utility>
+
+#include "engine/app/options.h"
+#include "filemanager/window/browse_ctx.h"
+#include "filemanager/window/command_states.h"
+#include "filemanager/window/toolbar.h"
+#include "qov/editor.h"
+#include "zwl/help.h"
+
+namespace qov {
+
+void BrowseCtx::OnCommand(int id) {
+    struct CommandRange {
+        int first, last;
+        void (BrowseCtx::*run)(int id);
+    };
+    static constexpr CommandRange kFileManagerCommands[] = {
+        {IDM_COPY_HERE, IDM_MOVE_HERE, &BrowseCtx::FinishDrop},
+        {IDM_COPY, IDM_CLONE, &BrowseCtx::StartTransfer},
+        {IDM_CLOSE, IDM_CLOSE, &BrowseCtx::CloseWindow},
+        {IDM_SELECT_ALL, IDM_SELECT_ALL, &BrowseCtx::ChangeSelection},
+        {IDM_INVERT_SELECTION, IDM_CLEAR_SELECTION, &BrowseCtx::ChangeSelection},
+        {IDM_BY_NAME, IDM_BY_DATE, &BrowseCtx::Arrange},
+        {IDM_AUTO_ARRANGE, IDM_AUTO_ARRANGE, &BrowseCtx::ToggleAutoArrange},
+        {IDM_LARGE_ICONS, IDM_DETAILS, &BrowseCtx::ChooseView},
+        {IDM_LOCAL, IDM_LOCAL, &BrowseCtx::ToggleLocalMode},
+        {IDM_REFRESH, IDM_REFRESH, &BrowseCtx::RefreshPanes},
+        {IDM_OPTIONS, IDM_OPTIONS, &BrowseCtx::EditOptions},
+        {IDM_VIEW_LOG, IDM_HELP_TOPICS, &BrowseCtx::OpenTool},
+        {IDM_LEFT_DRIVES, IDM_REMOTE_DRIVES, &BrowseCtx::DropDownDrives},
+        {IDM_TOGGLE_ROW, IDM_PARENT_FOLDER, &BrowseCtx::MoveInList},
+    };
+
+    // A toolbar button takes the focus when it is clicked, but the keys are meant for the list.
+    if (GetFocus() && GetFocus() == Item(id))
+        Focus(panes_->Active().Controls().list);
+
+    for (const CommandRange& range : kFileManagerCommands) {
+        if (id >= range.first && id <= range.last)
+            (this->*range.run)(id);
+    }
+    // The command may have closed the window.
+    if (Window())
+        BrowseUpdateToolbar(*panes_);
+}
+
+void BrowseCtx::StartTransfer(int id) {
+    constexpr Operation kOperations[] = {Operation::Copy, Operation::Move, Operation::Sync, Operation::Clone};
+    transfers_->Start(kOperations[id - IDM_COPY]);
+}
+
+void BrowseCtx::FinishDrop(int id) {
+    if (const auto drop = std::exchange(drop_, std::nullopt))
+        transfers_->StartDropped(id == IDM_MOVE_HERE ? Operation::Move : Operation::Copy, *drop);
+}
+
+void BrowseCtx::ChangeSelection(int id) {
+    panes_->Active().List().Select(
+        [id](const RowName&, bool selected) { return id == IDM_INVERT_SELECTION ? !selected : id == IDM_SELECT_ALL; });
+}
+
+void BrowseCtx::Arrange(int id) {
+    BrowsePane& pane = panes_->Active();
+    SortSettings sort = pane.List().Sort();
+    sort.column = static_cast<PaneColumn>(id - IDM_BY_NAME);
+    panes_->SetSort(pane, sort);
+    pane.List().Resort();
+}
+
+void BrowseCtx::ToggleAutoArrange(int) {
+    BrowsePane& pane = panes_->Active();
+    SortSettings sort = pane.List().Sort();
+    sort.autoArrange = !sort.autoArrange;
+    panes_->SetSort(pane, sort);
+    pane.List().ResortIfAutoArrange();
+}
+
+void BrowseCtx::ChooseView(int id) {
+    panes_->SetViewMode(static_cast<QovViewMode>(QOV_VIEW_LARGE_ICONS + id - IDM_LARGE_ICONS));
+}
+
+void BrowseCtx::ToggleLocalMode(int) {
+    panes_->SetLocalMode(!panes_->LocalMode());
+    Focus(panes_->Active().Controls().list);
+}
+
+void BrowseCtx::RefreshPanes(int) {
+    for (BrowsePane& pane : *panes_)
+        pane.Refresh();
+}
+
+void BrowseCtx::EditOptions(int) {
+    RunOptionsSheet(Window());
+}
+
+void BrowseCtx::RunOptionsSheet(HWND parent) {
+    const QovOptions before = Options();
+    QovOptionsDialog(parent);
+    if (!Window())
+        return;
+
+    const QovOptions& after = Options();
+    if (after.showToolbar != before.showToolbar || after.showStatusBar != before.showStatusBar) {
+        panes_->ShowControls();
+        BrowseLayout(Window());
+    }
+    if (after.hotkeyLayout != before.hotkeyLayout)
+        ApplyHotkeyLayout();
+    if (after.iconMode != before.iconMode) {
+        for (BrowsePane& pane : *panes_)
+            pane.Icons().Refresh();
+    }
+}
+
+void BrowseCtx::OpenTool(int id) {
+    ScriptDialogInfo newScript{};
+    switch (id) {
+    case IDM_VIEW_LOG: QovLogDialog(Window(), nullptr); break;
+    case IDM_SCRIPT: QovScriptDialog(&newScript); break;
+    case IDM_HELP_TOPICS: ZWLHelp(IDD_FILE_MANAGER); break;
+    }
+}
+
+void BrowseCtx::DropDownDrives(int id) {
+    const int combo = id == IDM_LEFT_DRIVES ? IDC_LEFT_DRIVES : IDC_REMOTE_DRIVES;
+    Focus(combo);
+    ZWLListBox(Window(), combo).DropDown();
+}
+
+void BrowseCtx::MoveInList(int id) {
+    if (id == IDM_TOGGLE_ROW)
+        panes_->Active().List().ToggleFocusedAndAdvance();
+    else
+        panes_->Active().GoToParent();
+}
+
+}  // namespace qov

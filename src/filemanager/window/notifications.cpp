@@ -1,0 +1,73 @@
+// What the window does when a pane's caption, combo boxes or list report something.
+#include "filemanager/model/folder_path.h"
+#include "filemanager/window/browse_ctx.h"
+#include "filemanager/window/command_states.h"
+
+namespace qov {
+
+// Controls also report while the panes are being set up.
+BrowsePane* BrowseCtx::PaneOf(int controlId) {
+    return panes_ ? panes_->OfControl(controlId) : nullptr;
+}
+
+void BrowseCtx::OnFocus(int id, bool gained) {
+    const BrowsePane* pane = PaneOf(id);
+    if (!gained || !pane || pane == &panes_->Active())
+        return;
+    panes_->Activate(pane->Id());
+    BrowseUpdateToolbar(*panes_);
+}
+
+void BrowseCtx::OnPanelClick(int id) {
+    if (const BrowsePane* pane = PaneOf(id); pane && pane != &panes_->Active())
+        Focus(pane->Controls().list);
+}
+
+void BrowseCtx::OnSelChange(int id, int index) {
+    BrowsePane* pane = PaneOf(id);
+    if (pane && id == pane->Controls().drives)
+        pane->GoToDriveEntry(index);
+    else if (pane)
+        pane->GoToHistoryEntry(index);
+}
+
+void BrowseCtx::OnComboEnter(int id) {
+    if (BrowsePane* pane = PaneOf(id))
+        pane->GoToPath(Text(id));
+}
+
+void BrowseCtx::OnListActivate(int id, int row) {
+    BrowsePane* pane = PaneOf(id);
+    const auto activated = pane ? pane->List().At(row) : std::nullopt;
+    if (activated && activated->name.IsFolder())
+        pane->GoToPath(FolderOfRow(pane->Folder(), activated->name).value_or(""));
+}
+
+void BrowseCtx::OnItemState(int id, const ZWLItemState& state) {
+    BrowsePane* pane = PaneOf(id);
+    if (pane && (state.mask & ZWL_STATE_SELECTED))
+        pane->OnListChanged();
+    if (pane && (state.mask & state.state & ZWL_STATE_FOCUSED))
+        BrowseUpdateToolbar(*panes_);
+}
+
+void BrowseCtx::OnColumnClick(int id, int column, bool) {
+    BrowsePane* pane = PaneOf(id);
+    if (!pane)
+        return;
+    SortSettings sort = pane->List().Sort();
+    sort.descending ^= sort.column == column;
+    sort.column = static_cast<PaneColumn>(column);
+    panes_->SetSort(*pane, sort);
+}
+
+void BrowseCtx::OnDrop(int sourceId, const ZWLDrop& drop) {
+    BrowsePane* source = PaneOf(sourceId);
+    if (!source)
+        return;
+    drop_ = {source->Id(), source->List().At(drop.sourceItem), panes_->OtherThan(*source).List().At(drop.targetItem)};
+    if (drop.op != ZWL_DROP_RIGHT_BUTTON)
+        FinishDrop(drop.op == ZWL_DROP_SHIFT ? IDM_MOVE_HERE : IDM_COPY_HERE);
+}
+
+}  // namespace qov
