@@ -54,4 +54,11 @@ Function* FindProcedure(HMODULE library, const char* name) {
     return reinterpret_cast<Function*>(reinterpret_cast<void*>(GetProcAddress(library, name)));
 }
 
+// The same, for a pointer that already has the function's type.
+template <class Function>
+bool BindProcedure(Function*& pointer, HMODULE library, const char* name) {
+    pointer = FindProcedure<Function>(library, name);
+    return pointer != nullptr;
+}
+
 }  // namespace qov

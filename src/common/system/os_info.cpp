@@ -87,34 +87,29 @@ void ReadSession(KJOsInfo& os) {
     os.severalSessions = os.workstation || os.terminalServerSession;
 }
 
-template <class Function>
-void Bind(Function*& pointer, HMODULE library, const char* name) {
-    pointer = FindProcedure<Function>(library, name);
-}
-
 OsFunctions BindOsFunctions() {
     // The ANSI lookup, because the wide one is a stub on the 9x family.
     const HMODULE kernel = GetModuleHandleA("KERNEL32.DLL");
     const HMODULE ntdll = GetModuleHandleA("NTDLL.DLL");
     OsFunctions functions;
     functions.getVersion = GetVersion;
-    Bind(functions.getVersionExW, kernel, "GetVersionExW");
-    Bind(functions.getVersionExA, kernel, "GetVersionExA");
-    Bind(functions.processIdToSessionId, kernel, "ProcessIdToSessionId");
-    Bind(functions.wtsGetActiveConsoleSessionId, kernel, "WTSGetActiveConsoleSessionId");
-    Bind(functions.verifyVersionInfoW, kernel, "VerifyVersionInfoW");
-    Bind(functions.isWow64Process, kernel, "IsWow64Process");
-    Bind(functions.verSetConditionMask, ntdll, "VerSetConditionMask");
-    Bind(functions.ntQuerySystemInformation, ntdll, "NtQuerySystemInformation");
+    BindProcedure(functions.getVersionExW, kernel, "GetVersionExW");
+    BindProcedure(functions.getVersionExA, kernel, "GetVersionExA");
+    BindProcedure(functions.processIdToSessionId, kernel, "ProcessIdToSessionId");
+    BindProcedure(functions.wtsGetActiveConsoleSessionId, kernel, "WTSGetActiveConsoleSessionId");
+    BindProcedure(functions.verifyVersionInfoW, kernel, "VerifyVersionInfoW");
+    BindProcedure(functions.isWow64Process, kernel, "IsWow64Process");
+    BindProcedure(functions.verSetConditionMask, ntdll, "VerSetConditionMask");
+    BindProcedure(functions.ntQuerySystemInformation, ntdll, "NtQuerySystemInformation");
     return functions;
 }
 
 KJOsInfo KJWow64Bind(KJOsInfo os) {
     if (os.wow64) {
         const HMODULE kernel = GetModuleHandleA("KERNEL32.DLL");
-        Bind(os.functions.getSystemWow64DirectoryW, kernel, "GetSystemWow64DirectoryW");
-        Bind(os.functions.wow64DisableWow64FsRedirection, kernel, "Wow64DisableWow64FsRedirection");
-        Bind(os.functions.wow64RevertWow64FsRedirection, kernel, "Wow64RevertWow64FsRedirection");
+        BindProcedure(os.functions.getSystemWow64DirectoryW, kernel, "GetSystemWow64DirectoryW");
+        BindProcedure(os.functions.wow64DisableWow64FsRedirection, kernel, "Wow64DisableWow64FsRedirection");
+        BindProcedure(os.functions.wow64RevertWow64FsRedirection, kernel, "Wow64RevertWow64FsRedirection");
     }
     return os;
 }
