@@ -52,7 +52,8 @@ private:
     std::vector<Level> levels_;
 };
 
-// Removes the walk's current folder if it is empty. A root, the working folder and a link named as the top stay.
+// Removes the walk's current folder if it is empty. A root, the working folder and a link named as the top stay, with
+// ERROR_CURRENT_DIRECTORY.
 [[nodiscard]] DWORD RemoveCurrentFolder(FolderWalk& walk, UserContext context);
 
 }  // namespace qov

@@ -51,6 +51,9 @@ public:
 
     bool AtLink() const { return search_.atLink; }
 
+    // Ends the listing early.
+    void Close();
+
 private:
     bool Wants(const KJFileEntry& entry) const;
 

@@ -49,6 +49,8 @@ public:
     [[nodiscard]] DWORD QovDeleteTree();
 
 private:
+    DWORD EnterFolder(const std::string& name);
+    void LeaveFolder();
     void ReportDeleted(std::string_view path) const;
     void RemoveLink(std::string_view folder) const;
 

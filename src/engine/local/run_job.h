@@ -30,7 +30,7 @@ public:
     void Stop();
 
 private:
-    void QovRunWatchThread(DWORD milliseconds, const JobDone& done) const;
+    void QovRunWatchThread(DWORD milliseconds, const JobDone& done);
 
     UniqueHandle process_;
     UniqueHandle stop_;
