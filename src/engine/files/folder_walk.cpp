@@ -48,7 +48,7 @@ void FolderWalk::Push() {
 DWORD RemoveCurrentFolder(FolderWalk& walk, UserContext context) {
     walk.Close();
     const std::string path(WithoutFinalBackslash(walk.Folder()));
-    if (walk.AtTop() && (path.empty() || path.ends_with(':') || IsLinkedFolder(path, context)))
+    if (walk.AtTop() && (path.empty() || path.ends_with(':') || LeadsElsewhere(path, context)))
         return ERROR_CURRENT_DIRECTORY;
     return KJDirRemove(path, context);
 }

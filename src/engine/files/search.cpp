@@ -54,10 +54,10 @@ void KJFileFindClose(FileSearch& search) {
     search.handle.reset();
 }
 
-bool IsLinkedFolder(std::string_view folder, UserContext context) {
+bool LeadsElsewhere(std::string_view path, UserContext context) {
     KJFileEntry entry;
     FileSearch search;
-    return KJFileFindFirst(std::string(WithoutFinalBackslash(folder)), entry, search, context) == ERROR_SUCCESS &&
+    return KJFileFindFirst(std::string(WithoutFinalBackslash(path)), entry, search, context) == ERROR_SUCCESS &&
            search.atLink;
 }
 

@@ -35,8 +35,8 @@ void KJFileFindClose(FileSearch& search);
 // The first match only.
 [[nodiscard]] DWORD KJFileFindFirst(const std::string& pattern, KJFileEntry& entry, UserContext context);
 
-// Whether the folder, with or without its final backslash, is a junction or a symbolic link.
-bool IsLinkedFolder(std::string_view folder, UserContext context);
+// Whether the item is a junction or a symbolic link. A folder may have its final backslash.
+bool LeadsElsewhere(std::string_view path, UserContext context);
 
 // The files, or the sub-folders, of one folder whose long names match a pattern.
 class FolderListing {

@@ -13,7 +13,7 @@ DeleteWalk::DeleteWalk(std::string_view path, bool trees, UserContext context, c
       pattern_(QovPathSplitFile(path).file),
       folders_(QovPathSplitFile(path).folder, context, pattern_),
       files_(Folder(), pattern_, FolderListing::Of::Files, context),
-      topIsLink_(trees && (pattern_ == kAllNames || pattern_ == "*") && IsLinkedFolder(Folder(), context)) {
+      topIsLink_(trees && (pattern_ == kAllNames || pattern_ == "*") && LeadsElsewhere(Folder(), context)) {
     if (topIsLink_)
         files_.Close();
 }

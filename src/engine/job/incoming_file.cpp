@@ -1,0 +1,73 @@
+#include "engine/job/incoming_file.h"
+
+#include <algorithm>
+
+#include "engine/files/names.h"
+
+namespace qov {
+namespace {
+
+constexpr size_t kWriteBufferSize = 1 << 20;
+constexpr QovDateTime kPartialDate = {.day = 1, .month = 1, .year = 1980};
+
+}  // namespace
+
+IncomingFile::IncomingFile(File file, uint64_t expectedSize) : file_(std::move(file)) {
+    MarkPartial();
+    buffer_.reserve(static_cast<size_t>(std::min<uint64_t>(expectedSize, kWriteBufferSize)));
+}
+
+IncomingFile::~IncomingFile() {
+    if (KJFileClose(file_) == ERROR_SUCCESS)
+        static_cast<void>(KJFileDelete(file_.path, file_.context));
+}
+
+DWORD IncomingFile::Append(ByteView bytes) {
+    if (buffer_.size() + bytes.size() > kWriteBufferSize) {
+        const DWORD error = WriteOut();
+        MarkPartial();
+        if (error)
+            return error;
+    }
+    buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+    histogram_.Add(bytes);
+    size_ += bytes.size();
+    return ERROR_SUCCESS;
+}
+
+DWORD IncomingFile::Restart() {
+    buffer_.clear();
+    histogram_ = {};
+    size_ = 0;
+    const DWORD error = KJFileSeek(file_, 0);
+    return error ? error : KJFileSetEnd(file_);
+}
+
+DWORD IncomingFile::Finish(const FileDates& dates, bool durable) {
+    DWORD error = WriteOut();
+    if (!error && durable)
+        error = KJFileFlush(file_);
+    if (error)
+        return error;
+    KJFileSetTimes(file_, dates);
+    return KJFileClose(file_);
+}
+
+void IncomingFile::KeepPartial() {
+    // Whatever part of this succeeds is a start of the file.
+    WriteOut();
+    MarkPartial();
+    KJFileClose(file_);
+}
+
+DWORD IncomingFile::WriteOut() {
+    const DWORD error = KJFileWrite(file_, buffer_);
+    buffer_.clear();
+    return error;
+}
+
+void IncomingFile::MarkPartial() const {
+    KJFileSetTimes(file_, {.write = kPartialDate});
+}
+
+}  // namespace qov

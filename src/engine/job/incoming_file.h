@@ -1,0 +1,50 @@
+// A file while it is being received: the target itself, or the temporary file that is to take its place.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/delta/checksums.h"
+#include "engine/files/file.h"
+
+namespace qov {
+
+// Until it is finished the file is dated 1980, so that no synchronize takes what a crash left for the newer version.
+// It is deleted when this goes, unless it was closed by Finish() or KeepPartial().
+class IncomingFile {
+public:
+    // `file` is open and empty.
+    IncomingFile(File file, uint64_t expectedSize);
+    ~IncomingFile();
+    IncomingFile(const IncomingFile&) = delete;
+    IncomingFile& operator=(const IncomingFile&) = delete;
+
+    const std::string& Path() const { return file_.path; }
+    uint64_t Size() const { return size_; }
+    uint32_t Checksum() const { return histogram_.Checksum(); }
+
+    // Gathers the bytes, and writes them in large pieces.
+    [[nodiscard]] DWORD Append(ByteView bytes);
+
+    // Empty again.
+    [[nodiscard]] DWORD Restart();
+
+    // With `durable` the content is on the disk when this returns. After a failure the file is still open.
+    [[nodiscard]] DWORD Finish(const FileDates& dates, bool durable);
+
+    // Leaves what has arrived for a later delta transfer to build on.
+    void KeepPartial();
+
+private:
+    DWORD WriteOut();
+    void MarkPartial() const;
+
+    File file_;
+    std::vector<uint8_t> buffer_;
+    uint64_t size_ = 0;
+    ByteHistogram histogram_;
+};
+
+}  // namespace qov

@@ -1,0 +1,77 @@
+#include "engine/job/purger.h"
+
+#include "engine/files/name_rules.h"
+#include "engine/files/names.h"
+#include "engine/job/open_files.h"
+
+namespace qov {
+
+Purger::Purger(JobState& job, SourceItem item, std::string top, bool mayDelete)
+    : job_(job), item_(std::move(item)), top_(std::move(top)), mayDelete_(mayDelete) {
+    if (!IsFolder())
+        job_.reporter.FileBegins(FileDirection::Sending, item_.Path());
+    if (const DWORD error = item_.CheckNames())
+        End(FTErrorStatus(error));
+    else if (!IsFolder() && job_.Exclusion(item_.entry) != QovResult::Ok)
+        End();
+    else
+        AskAbout(item_.target);
+}
+
+void Purger::OnMessage(const CommMsg& message) {
+    if (!IsFileReply(message.code))
+        return;
+    const auto reply = message.As<ResultBlock>();
+    const bool absent = reply.status == QovResult::FileNotFound || reply.status == QovResult::PathNotFound;
+    if (job_.cancelled)
+        End();
+    else if (!absent && reply.status != QovResult::FileExists)
+        End({reply.status == QovResult::Ok ? QovResult::IoError : reply.status, reply.systemError});
+    else if (state_ == State::AskingAboutItem)
+        absent ? OnAbsent() : End();
+    else
+        absent ? End({}, Result::TopAbsent) : Delete();
+}
+
+void Purger::AskAbout(const std::string& name) {
+    const KJFileEntry& entry = item_.entry;
+    job_.session.ToPeer().SendBatch(FTMSG_FILE_BEGIN, FileBeginMsg{job_.flags | JobFlag::TestExistence, entry.size,
+                                                                   entry.attributes, entry.dates, name});
+}
+
+void Purger::OnAbsent() {
+    if (!mayDelete_)
+        return End();
+    state_ = State::AskingAboutTop;
+    AskAbout(top_);
+}
+
+void Purger::Delete() {
+    const std::string path(IsFolder() ? WithoutFinalBackslash(item_.folder) : item_.Path());
+    if (IsFolder()) {
+        if (KJDirRemove(path, job_.User()) == ERROR_SUCCESS)
+            job_.reporter.Deleted(LogType::FolderDeleted, path, ERROR_SUCCESS);
+        return End();
+    }
+
+    // What another job is at, its temporary file above all, is left alone.
+    if (const OpenFileClaim claim = OpenFileClaim::FTOpenFileAdd(path, FileUse::Writing)) {
+        const DWORD error = KJFileForceDelete(path, item_.entry.attributes, job_.User());
+        if (!IsNotFound(error)) {
+            job_.reporter.FTJobReport(LogType::FileMissing, {}, path);
+            job_.reporter.Deleted(LogType::FileDeleted, path, error);
+            job_.NoteFailure(FTErrorStatus(error));
+        }
+    }
+    End();
+}
+
+void Purger::End(JobOutcome outcome, Result result) {
+    if (!IsFolder())
+        job_.reporter.FTJobReport(LogType::ReadClose, outcome);
+    if (!job_.flags.has(JobFlag::SkipReadError))
+        job_.NoteFailure(outcome);
+    result_ = result;
+}
+
+}  // namespace qov

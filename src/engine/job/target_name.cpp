@@ -1,0 +1,41 @@
+#include "engine/job/target_name.h"
+
+#include "engine/files/name_rules.h"
+#include "engine/util/path.h"
+#include "engine/util/text.h"
+
+namespace qov {
+
+NameMapping::NameMapping(std::string_view sourcePattern, std::string_view targetName)
+    : source_(sourcePattern), target_(targetName) {}
+
+std::string NameMapping::Apply(std::string_view sourceName) const {
+    if (KeepsNames() || QovStrCmpI(target_, sourceName) == 0)
+        return std::string(sourceName);
+    const NameParts wanted = QovPathSplitExt(target_);
+    const NameParts source = QovPathSplitExt(sourceName);
+    std::string name(wanted.base == "*" ? source.base : wanted.base);
+    if (const std::string_view extension = wanted.extension == "*" ? source.extension : wanted.extension;
+        !extension.empty())
+        name.append(".").append(extension);
+    return name;
+}
+
+bool NameMapping::IsFixed() const {
+    return !KeepsNames() && !HasWildcards(target_);
+}
+
+bool NameMapping::CouldGive(std::string_view name) const {
+    if (!KeepsNames())
+        return NameMatchesPattern(name, target_);
+    // Only the other machine knows what a variable or a short name stands for.
+    const bool opaque = source_.find('%') != source_.rfind('%') || (!HasWildcards(source_) && source_.find('~') != source_.npos);
+    return opaque || NameMatchesPattern(name, source_);
+}
+
+bool NameMapping::KeepsNames() const {
+    return target_.empty() || target_ == "." || target_ == "*" || target_ == "*.*" ||
+           (HasWildcards(target_) && QovStrCmpI(target_, source_) == 0);
+}
+
+}  // namespace qov

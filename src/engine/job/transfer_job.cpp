@@ -1,0 +1,172 @@
+#include "engine/job/transfer_job.h"
+
+#include <algorithm>
+
+#include "engine/files/name_rules.h"
+#include "engine/job/folder_sender.h"
+#include "engine/job/purger.h"
+#include "engine/job/sender.h"
+#include "engine/util/path.h"
+
+namespace qov {
+
+FTJob::FTJob(FTrans& session, JobReporter& reporter, const JobStartMsg& request)
+    : job_{session, reporter, request.flags, request.dateFilter},
+      pattern_(QovPathSplitFile(request.source).file),
+      targetFolder_(QovPathSplitFile(request.target).folder),
+      names_(pattern_, QovPathSplitFile(request.target).file),
+      folders_(QovPathSplitFile(request.source).folder, job_.User()) {
+    BeginFolder();
+}
+
+void FTJob::OnMessage(const CommMsg& message) {
+    if (HasPendingTask())
+        task_->OnMessage(message);
+}
+
+void FTJob::OnAnswer(const AnswerMsg& answer) {
+    if (HasPendingTask())
+        task_->OnAnswer(answer);
+}
+
+bool FTJob::Step() {
+    if (HasPendingTask())
+        return task_->Step() || !HasPendingTask();
+    if (task_)
+        OnTaskEnded();
+    else if (job_.cancelled)
+        End({QovResult::Cancelled});
+    else if (!job_.session.CanSend())
+        return false;
+    else if (phase_ == Phase::Files)
+        FTJobEnumFiles();
+    else if (phase_ == Phase::Subfolders)
+        FTJobWalkFolders();
+    else
+        LeaveFolder();
+    return !Ended();
+}
+
+SourceItem FTJob::CurrentFolderItem() const {
+    return {folders_.Folder(), {}, targetFolder_ + std::string(folders_.Relative())};
+}
+
+// ---- The files of a folder ----
+
+void FTJob::BeginFolder() {
+    files_.emplace(folders_.Folder(), pattern_, FolderListing::Of::Files, job_.User());
+    foundFile_ = false;
+    phase_ = Phase::Files;
+}
+
+void FTJob::FTJobEnumFiles() {
+    SourceItem item = CurrentFolderItem();
+    if (const DWORD error = files_->Next(item.entry))
+        return OnLastFile(error);
+    foundFile_ = true;
+    item.target += names_.Apply(item.entry.name);
+    if (IsPurge())
+        StartPurger(std::move(item));
+    else
+        task_ = std::make_unique<FileSender>(job_, std::move(item));
+}
+
+void FTJob::OnLastFile(DWORD error) {
+    phase_ = Phase::Subfolders;
+    if (error == ERROR_FILENAME_EXCED_RANGE && !folders_.AtTop()) {
+        FailFolder(folders_.Folder(), error);
+        phase_ = Phase::Leaving;
+    } else if (!IsNotFound(error)) {
+        End({QovResult::IoError, error});
+    } else if (error == ERROR_PATH_NOT_FOUND) {
+        folders_.AtTop() ? OnSourceMissing() : LeaveFolder();
+    } else if (foundFile_ || IsPurge()) {
+        return;
+    } else if (pattern_.find('*') == pattern_.npos) {
+        End({QovResult::FileNotFound});
+    } else if (job_.session.PeerHello().rights.has(Right::EmptyFolders)) {
+        task_ = std::make_unique<FolderSender>(job_, CurrentFolderItem());
+    } else {
+        unsent_.push_back(folders_.Folder());
+    }
+}
+
+// The job that runs the other way may be about to create it.
+void FTJob::OnSourceMissing() {
+    const bool twoWay = job_.flags.has(JobFlag::CompareTimes) && !job_.flags.has(JobFlag::OneWay);
+    End({IsPurge() || twoWay ? QovResult::Ok : QovResult::PathNotFound});
+}
+
+// ---- Its sub-folders ----
+
+void FTJob::FTJobWalkFolders() {
+    if (!job_.flags.has(JobFlag::Subfolders))
+        return End(job_.failure);
+
+    KJFileEntry folder;
+    if (const DWORD error = folders_.NextSubfolder(folder))
+        return IsNotFound(error) ? FinishFolder() : End({QovResult::IoError, error});
+
+    // A job that deletes stays inside its tree.
+    if (folders_.FoundLink() && job_.flags.hasAny({JobFlag::DeleteSource, JobFlag::Purge}))
+        job_.reporter.FTJobReport(LogType::FileSkipped, {}, folders_.Folder() + folder.name);
+    else if (const DWORD error = folders_.Enter(folder.name))
+        FailFolder(folders_.Folder() + folder.name, error);
+    else
+        BeginFolder();
+}
+
+void FTJob::FinishFolder() {
+    phase_ = Phase::Leaving;
+    const std::string& folder = folders_.Folder();
+    const bool unsent = !unsent_.empty() && unsent_.back() == folder;
+    if (unsent)
+        unsent_.pop_back();
+
+    if (IsPurge()) {
+        if (!folders_.AtTop() && CheckFolderEmpty(folder, job_.User()) == ERROR_SUCCESS)
+            StartPurger(CurrentFolderItem());
+    } else if (job_.flags.has(JobFlag::DeleteSource) && !unsent) {
+        if (const DWORD error = RemoveCurrentFolder(folders_, job_.User()); error != ERROR_CURRENT_DIRECTORY)
+            job_.reporter.Deleted(LogType::FolderDeleted, WithoutFinalBackslash(folder), error);
+    }
+}
+
+void FTJob::LeaveFolder() {
+    phase_ = Phase::Subfolders;
+    if (!folders_.Leave())
+        End(job_.failure);
+}
+
+// ---- Tasks and results ----
+
+void FTJob::StartPurger(SourceItem item) {
+    // An answer says nothing about this item when the question names another: a clone of one named file asks about
+    // that file every time, and the served end takes two percent signs for a variable.
+    const bool looksLikeVariable =
+        job_.session.IsSlot() && std::count(item.target.begin() + targetFolder_.size(), item.target.end(), '%') > 1;
+    task_ = std::make_unique<Purger>(job_, std::move(item), targetFolder_, !names_.IsFixed() && !looksLikeVariable);
+}
+
+void FTJob::OnTaskEnded() {
+    const ItemTask::Result result = std::exchange(task_, nullptr)->Outcome();
+    if (result == ItemTask::Result::TopAbsent)
+        return End({QovResult::PathNotFound});
+    if (result == ItemTask::Result::FolderAbsent) {
+        files_->Close();
+        unsent_.push_back(folders_.Folder());
+    }
+}
+
+void FTJob::FailFolder(const std::string& path, DWORD error) {
+    job_.reporter.FTJobReport(LogType::FolderMissing, FTErrorStatus(error), path);
+    job_.NoteFailure(FTErrorStatus(error));
+}
+
+void FTJob::End(JobOutcome outcome) {
+    phase_ = Phase::Ended;
+    job_.session.ToClient().SendBatch(FTMSG_JOB_STARTED,
+                                      JobResult{job_.session.SlotId(), outcome.status, outcome.extended});
+}
+
+}  // namespace qov
