@@ -9,7 +9,8 @@ namespace qov {
 uint32_t BlockChecksum(ByteView bytes) {
     // 0xFFFF in both sums, already reduced: zlib does not fully reduce a start value when given a single byte.
     constexpr uint32_t kStart = 0x000E000E;
-    return bytes.empty() ? kStart : static_cast<uint32_t>(adler32(kStart, bytes.data(), static_cast<uInt>(bytes.size())));
+    return bytes.empty() ? kStart
+                         : static_cast<uint32_t>(adler32(kStart, bytes.data(), static_cast<uInt>(bytes.size())));
 }
 
 void ByteHistogram::Add(ByteView bytes) {

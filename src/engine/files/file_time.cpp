@@ -51,7 +51,9 @@ QovDateTime KJDateLocalToUtc(const QovDateTime& time, UserContext context) {
 }
 
 bool KJDateCompare(const QovDateTime& a, const QovDateTime& b) {
-    const auto key = [](const QovDateTime& t) { return std::tuple(t.year, t.month, t.day, t.hour, t.minute, t.second); };
+    const auto key = [](const QovDateTime& t) {
+        return std::tuple(t.year, t.month, t.day, t.hour, t.minute, t.second);
+    };
     return key(a) < key(b);
 }
 

@@ -50,8 +50,8 @@ bool NameMatchesPattern(std::string_view name, std::string_view pattern) {
         for (size_t i = 0; i < next.size(); ++i) {
             const bool atEnd = i == text.size();
             const bool takesOne = i > 0 && reached[i - 1] && (symbol == L'?' || symbol == text[i - 1]);
-            const bool takesNone = symbol == L'?' ? atEnd || text[i] == L'.'
-                                                  : symbol == L'.' && atEnd && text.find(L'.') == text.npos;
+            const bool takesNone =
+                symbol == L'?' ? atEnd || text[i] == L'.' : symbol == L'.' && atEnd && text.find(L'.') == text.npos;
             next[i] = symbol == L'*' ? reached[i] || (i > 0 && next[i - 1]) : takesOne || (takesNone && reached[i]);
         }
         reached.swap(next);

@@ -67,7 +67,8 @@ FolderListing::FolderListing(std::string_view folder, std::string_view pattern, 
 DWORD FolderListing::Next(KJFileEntry& entry) {
     if (started_ && !search_)
         return ERROR_NO_MORE_FILES;
-    DWORD error = started_ ? KJFileFindNext(search_, entry) : KJFileFindFirst(folder_ + pattern_, entry, search_, context_);
+    DWORD error =
+        started_ ? KJFileFindNext(search_, entry) : KJFileFindFirst(folder_ + pattern_, entry, search_, context_);
     started_ = true;
     while (!error && !Wants(entry))
         error = KJFileFindNext(search_, entry);

@@ -46,7 +46,8 @@ int KJDriveType(uint16_t drive, UserContext context) {
 std::string KJVolumeLabel(const std::string& root, UserContext context) {
     NameField label{};
     const DWORD error = CallAs(context, [&] {
-        return GetVolumeInformationA(root.c_str(), label.data(), label.size() - 1, nullptr, nullptr, nullptr, nullptr, 0);
+        return GetVolumeInformationA(root.c_str(), label.data(), label.size() - 1, nullptr, nullptr, nullptr, nullptr,
+                                     0);
     });
     return error ? "" : label.data();
 }

@@ -1,7 +1,5 @@
 #include "engine/job/admission.h"
 
-#include <rurov.h>
-
 #include <algorithm>
 
 #include "engine/files/name_rules.h"
@@ -9,6 +7,7 @@
 #include "engine/job/rights.h"
 #include "engine/util/path.h"
 #include "engine/util/text.h"
+#include "engine/util/trace.h"
 
 namespace qov {
 namespace {
@@ -37,8 +36,7 @@ bool NamesFolder(const FileBeginMsg& header, ItemKind kind) {
 Admission AdmitAt(FileBeginMsg header, ItemKind kind, const std::optional<std::string>& path) {
     if (!path || path->size() >= kPathSize)
         return Refuse(std::move(header), {QovResult::OpenWriteError, ERROR_FILENAME_EXCED_RANGE});
-    if (PxrTraceEnabled())
-        PxrTrace(("\r\nbefore subst : " + header.name + "\r\nafter subst : " + *path).c_str());
+    Trace("\r\nbefore subst : %s\r\nafter subst : %s", header.name.c_str(), path->c_str());
     header.name = *path;
 
     // A device would swallow the file, and a final dot would overwrite its neighbour.
@@ -75,7 +73,10 @@ Download::Download(const JobStartMsg& request, UserContext context)
       folder_(QovPathSplitFile(request.target).folder),
       file_(QovPathSplitFile(request.target).file),
       names_(QovPathSplitFile(request.source).file, file_),
-      context_(context) {}
+      context_(context) {
+    if (flags_.has(JobFlag::Purge))
+        flags_ |= JobFlag::TestExistence;
+}
 
 Admission Download::Admit(FileBeginMsg header, ItemKind kind) {
     header.flags = FlagsThatHold(header.flags);

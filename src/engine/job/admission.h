@@ -15,8 +15,8 @@ namespace qov {
 enum class ItemKind { File, Folder };
 
 struct Admission {
-    JobOutcome refusal;   // Ok when admitted
-    FileBeginMsg header;  // with the local path, and the flags that hold
+    JobOutcome refusal;       // Ok when admitted
+    FileBeginMsg header;      // with the local path, and the flags that hold
     bool confined = false;    // nothing may be written through a link
     bool behindLink = false;  // and one of its folders is one
 };

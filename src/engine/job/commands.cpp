@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/app/posters.h"
+#include "engine/files/error_mode.h"
 #include "engine/files/volumes.h"
 #include "engine/job/rights.h"
 #include "engine/util/path.h"
@@ -110,6 +111,7 @@ void JobCommands::FTJobSourceList(const SourceListRequest& request) {
 
 DWORD JobCommands::List(const SourceListRequest& request, SourceListReply& reply) {
     const UserContext user = session_.Granted().userContext;
+    const NoErrorBoxes quiet(user);
     DWORD error = ERROR_SUCCESS;
     switch (request.mode) {
     case SourceListMode::First: error = KJFileFindFirst(request.path, reply.entry.emplace(), search_, user); break;

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "common/launch/impersonation.h"
 #include "engine/job/outcome.h"
 #include "engine/job/reporter.h"
 #include "engine/session/service.h"

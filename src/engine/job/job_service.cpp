@@ -1,7 +1,5 @@
 #include "engine/job/job_service.h"
 
-#include <rurov.h>
-
 #include <algorithm>
 #include <optional>
 
@@ -12,6 +10,7 @@
 #include "engine/job/rights.h"
 #include "engine/job/transfer_job.h"
 #include "engine/util/path.h"
+#include "engine/util/trace.h"
 
 namespace qov {
 namespace {
@@ -37,6 +36,8 @@ public:
         const bool senderBusy = job_ && job_->Step();
         if (job_ && job_->Ended())
             job_.reset();
+        if (receiver_ && receiver_->Done())
+            receiver_.reset();
         return receiverBusy || senderBusy;
     }
 
@@ -46,26 +47,20 @@ public:
     }
 
 protected:
-    explicit JobEnd(FTrans& session)
-        : session_(session), quiet_(session.Granted().userContext), reporter_(session), commands_(session) {}
+    explicit JobEnd(FTrans& session) : session_(session), reporter_(session), commands_(session) {}
 
     virtual Admission Admit(FileBeginMsg header, ItemKind kind) = 0;
 
     // The messages that move files.
     void OnTransferMessage(const CommMsg& message) {
-        if (message.code == FTMSG_FILE_BEGIN) {
-            receiver_.reset();
-            SetPriority(KJThreadPriority::Highest);
-            receiver_.emplace(session_, reporter_, Admit(message.As<FileBeginMsg>(), ItemKind::File));
-            receiver_->Begin();
-        } else if (message.code == FTMSG_FOLDER_BEGIN) {
-            receiver_.reset();
-            ReceiveFolder(session_, reporter_, Admit(message.As<FileBeginMsg>(), ItemKind::Folder));
-        } else if (job_) {
+        if (message.code == FTMSG_FILE_BEGIN)
+            Receive(message.As<FileBeginMsg>(), ItemKind::File);
+        else if (message.code == FTMSG_FOLDER_BEGIN)
+            Receive(message.As<FileBeginMsg>(), ItemKind::Folder);
+        else if (job_)
             job_->OnMessage(message);
-        } else if (receiver_) {
+        else if (receiver_)
             receiver_->FTJobReceive(message);
-        }
     }
 
     void DropTransfers() {
@@ -78,8 +73,7 @@ protected:
         const std::optional<std::string> source = QovExpandEnv(request.source);
         if (!source)
             return RefuseJob(QovResult::IoError, ERROR_FILENAME_EXCED_RANGE);
-        if (PxrTraceEnabled())
-            PxrTrace(("\r\nbefore subst : " + request.source + "\r\nAFTER subst : " + *source).c_str());
+        Trace("\r\nbefore subst : %s\r\nAFTER subst : %s", request.source.c_str(), source->c_str());
         request.source = *source;
         request.flags = PermittedFlags(session_.Granted(), request.flags);
         SetPriority(KJThreadPriority::Normal);
@@ -106,13 +100,23 @@ protected:
     JobCommands& Commands() { return commands_; }
 
 private:
+    void Receive(FileBeginMsg header, ItemKind kind) {
+        const NoErrorBoxes quiet(session_.Granted().userContext);
+        receiver_.reset();
+        Admission admission = Admit(std::move(header), kind);
+        if (kind == ItemKind::Folder)
+            return ReceiveFolder(session_, reporter_, admission);
+        SetPriority(KJThreadPriority::Highest);
+        receiver_.emplace(session_, reporter_, std::move(admission));
+        receiver_->Begin();
+    }
+
     void SetPriority(KJThreadPriority priority) {
         if (std::exchange(priority_, priority) != priority)
             KJThreadSetPriority(priority);
     }
 
     FTrans& session_;
-    const NoErrorBoxes quiet_;
     KJThreadPriority priority_ = KJThreadPriority::Normal;
     JobReporter reporter_;
     JobCommands commands_;
@@ -233,7 +237,8 @@ private:
     }
 
     Admission Admit(FileBeginMsg header, ItemKind kind) override {
-        return download_ ? download_->Admit(std::move(header), kind) : Refuse(std::move(header), {QovResult::NoWriteRight});
+        return download_ ? download_->Admit(std::move(header), kind)
+                         : Refuse(std::move(header), {QovResult::NoWriteRight});
     }
 
     void Forward(const CommMsg& command) { Session().ToPeer().SendBatch(command); }

@@ -74,7 +74,8 @@ JobOutcome FileReceiver::FTJobCheckTarget() {
             return notCreated;
         if (error == ERROR_PATH_NOT_FOUND)
             return {QovResult::PathNotFound};
-        return IsNotFound(error) ? JobOutcome{QovResult::FileNotFound} : FTErrorStatus(error, QovResult::OpenWriteError);
+        return IsNotFound(error) ? JobOutcome{QovResult::FileNotFound}
+                                 : FTErrorStatus(error, QovResult::OpenWriteError);
     }
     const QovResult verdict = JudgeExistingTarget(header_, existing_, TimeStampBias());
     if (obstacle.Failed() && !IsSkip(verdict))

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "engine/files/error_mode.h"
 #include "engine/job/admission.h"
 #include "engine/job/incoming_file.h"
 #include "engine/job/old_target.h"
@@ -76,6 +77,7 @@ private:
     const Admission admission_;
     const FileBeginMsg& header_ = admission_.header;
     const UserContext context_;
+    const NoErrorBoxes quiet_{context_};
     State state_ = State::Done;
     bool describing_ = false;
     KJFileEntry existing_;

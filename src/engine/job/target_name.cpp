@@ -29,7 +29,8 @@ bool NameMapping::CouldGive(std::string_view name) const {
     if (!KeepsNames())
         return NameMatchesPattern(name, target_);
     // Only the other machine knows what a variable or a short name stands for.
-    const bool opaque = source_.find('%') != source_.rfind('%') || (!HasWildcards(source_) && source_.find('~') != source_.npos);
+    const bool opaque =
+        source_.find('%') != source_.rfind('%') || (!HasWildcards(source_) && source_.find('~') != source_.npos);
     return opaque || NameMatchesPattern(name, source_);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/files/error_mode.h"
 #include "engine/files/folder_walk.h"
 #include "engine/job/item_task.h"
 #include "engine/job/target_name.h"
@@ -49,6 +50,7 @@ private:
     void End(JobOutcome outcome);
 
     JobState job_;
+    const NoErrorBoxes quiet_{job_.User()};
     const std::string pattern_;
     const std::string targetFolder_;
     const NameMapping names_;
