@@ -2,10 +2,7 @@
 // A dialog's template id is also its help context.
 #pragma once
 
-// Buttons that several dialogs have.
-#define IDC_DIALOG_OK 4300
-#define IDC_DIALOG_CANCEL 4301
-#define IDC_DIALOG_HELP 4302
+// The label under the fields of a date.
 #define IDC_DATE_ORDER 4517
 
 #define IDD_OPTIONS_TRANSFER 4410
@@ -47,6 +44,8 @@
 #define IDC_LOG_OPEN 4323
 
 #define IDD_SCRIPT_EDITOR 1020
+#define IDI_SCRIPT_EDITOR 2020
+#define IDB_PALETTE_FIRST 1040
 #define IDC_EDITOR_FILE 1000
 #define IDC_EDITOR_COMMENT 1001
 #define IDC_EDITOR_DELETE 4307

@@ -1,0 +1,141 @@
+#include "editor/document/script_file.h"
+
+#include "common/basics/strings.h"
+#include "editor/document/global_settings.h"
+#include "editor/statements/statement_text.h"
+#include "script/language/cmd_parser.h"
+#include "script/language/password_scrambler.h"
+
+namespace qov {
+namespace {
+
+// The editor's own codes, shown in the same way as the parser's.
+constexpr uint32_t kOutsideScript = 0x300;
+constexpr uint32_t kScriptNotClosed = 0x301;
+constexpr uint32_t kOutsideConnect = 0x302;
+constexpr uint32_t kConnectNotClosed = 0x303;
+
+class ScriptLoader {
+public:
+    explicit ScriptLoader(std::string fileName) : document_(NewScriptDocument(std::move(fileName))) {}
+
+    void addLine(std::string text) {
+        text_ = std::move(text);
+        ++lineNumber_;
+        const auto line = ScriptParseStatement(text_);
+        if (const uint32_t error = line ? place(*line) : line.Error())
+            report(error);
+        else if (line->command)
+            keptStatement_ = true;
+    }
+
+    LoadedScript finish() && {
+        const bool isScript = keptStatement_ || errors_.empty();
+        ++lineNumber_;
+        if (script_ != Frame::Closed)
+            report(kScriptNotClosed);
+        if (inConnect_)
+            report(kConnectNotClosed);
+        return {std::move(document_), std::move(errors_), isScript};
+    }
+
+private:
+    enum class Frame { Missing, Open, Closed };
+
+    // 0, or why the line cannot stand here.
+    uint32_t place(const CmdLine& line) {
+        switch (CmdLineGetCommandId(line)) {
+        case SCMD_SCRIPT: script_ = Frame::Open; return 0;
+        case SCMD_SCRIPTEND: script_ = Frame::Closed; return 0;
+        case SCMD_CONNECT:
+            append(line, document_.root);
+            inConnect_ = true;
+            return 0;
+        case SCMD_CONNECTEND: inConnect_ = false; return 0;
+        case SCMD_SET:
+        case SCMD_RUN:
+        case SCMD_WAIT: return placeInScript(line);
+        case SCMD_XCONNECT:
+        case SCMD_XCONNECTEND: return 0;
+        case SCMD_NONE:
+        case SCMD_GLOBAL:
+        case SCMD_BROWSE:
+        case SCMD_INVENTORY:
+            if (lineNumber_ == 1)
+                document_.description = line.comment;
+            return 0;
+        default:
+            if (!inConnect_)
+                return kOutsideConnect;
+            append(line, document_.root.children.back());
+            return 0;
+        }
+    }
+
+    uint32_t placeInScript(const CmdLine& line) {
+        if (script_ != Frame::Open)
+            return kOutsideScript;
+        if (CmdLineGetCommandId(line) != SCMD_SET) {
+            append(line, inConnect_ ? document_.root.children.back() : document_.root);
+            return 0;
+        }
+        const std::string statement = NormalisedStatement(line, text_);
+        ScriptEditSetLine(document_, statement);
+        return ScriptEditAddGlobal(document_, statement);
+    }
+
+    void append(const CmdLine& line, EditorStep& parent) {
+        ScriptEditInsertLine(document_, NormalisedStatement(line, text_), parent, parent.children.size());
+    }
+
+    void report(uint32_t code) {
+        errors_.push_back(
+            Format("Syntax error: line %d Error#: %Xh - %s", lineNumber_, code, ScriptMaskPassword(text_).c_str()));
+    }
+
+    ScriptDocument document_;
+    std::vector<std::string> errors_;
+    std::string text_;
+    int lineNumber_ = 0;
+    Frame script_ = Frame::Missing;
+    bool inConnect_ = false;
+    bool keptStatement_ = false;
+};
+
+}  // namespace
+
+LoadedScript ParseScriptFile(std::string fileName, TextLineReader& reader) {
+    ScriptLoader loader(std::move(fileName));
+    while (auto line = ReadTextLine(reader))
+        loader.addLine(std::move(*line));
+    return std::move(loader).finish();
+}
+
+std::string FormatScriptFile(const ScriptDocument& document) {
+    std::string file;
+    const auto writeLine = [&](std::string_view line) { file.append(line).append("\r\n"); };
+    const auto writeChildren = [&](const EditorStep& step) {
+        for (const EditorStep& child : step.children)
+            writeLine(child.text);
+    };
+
+    writeLine(';' + document.description);
+    writeLine(";*************************");
+    writeLine("Script");
+    writeChildren(document.settings());
+    writeLine("");
+    for (const EditorStep& step : std::span(document.root.children).subspan(1)) {
+        if (step.kind != ScriptStepKind::Connect) {
+            writeLine(step.text);
+            continue;
+        }
+        writeLine("");
+        writeLine(step.text);
+        writeChildren(step);
+        writeLine("ConnectEnd");
+    }
+    writeLine("ScriptEnd");
+    return file;
+}
+
+}  // namespace qov

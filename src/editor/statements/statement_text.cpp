@@ -1,0 +1,89 @@
+#include "editor/statements/statement_text.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "engine/util/text.h"
+#include "script/language/cmd_parser.h"
+
+namespace qov {
+namespace {
+
+struct ValueWriter {
+    std::string operator()(std::monostate) const { return {}; }
+    std::string operator()(const std::string& text) const { return Quoted(text); }
+    std::string operator()(uint32_t number) const { return std::to_string(number); }
+    std::string operator()(const CmdKeyword& keyword) const { return std::string(keyword.word); }
+    std::string operator()(bool yes) const { return YesNo(yes); }
+};
+
+bool SameValues(const CmdLine& a, const CmdLine& b) {
+    return a.entries.size() == b.entries.size() && std::ranges::all_of(a.entries, [&](const CmdLineEntry& entry) {
+               const CmdValue* other = CmdLineFind(b, entry.ref->def->id);
+               return other && *other == entry.value;
+           });
+}
+
+}  // namespace
+
+bool PathNeedsQuotes(std::string_view text) {
+    return std::ranges::any_of(text, [](unsigned char c) { return c <= '/' || c > '{'; }) ||
+           text.find_first_of(";=@") != text.npos;
+}
+
+bool FitsInQuotes(std::string_view text) {
+    return text.size() <= kMaxValueLength && text.find_first_of("\"\r\n") == text.npos;
+}
+
+std::string Quoted(std::string_view text) {
+    return '"' + std::string(text) + '"';
+}
+
+std::string QuotedIfNeeded(std::string_view text) {
+    return text.empty() || PathNeedsQuotes(text) ? Quoted(text) : std::string(text);
+}
+
+const char* YesNo(bool value) {
+    return value ? "Yes" : "No";
+}
+
+std::string NamedValueText(const CmdLineEntry& entry) {
+    return std::string(entry.ref->def->name) + '=' + std::visit(ValueWriter{}, entry.value);
+}
+
+std::string NormalisedStatement(const CmdLine& line, std::string_view written) {
+    if (const auto formatted = CmdLineFormat(line)) {
+        if (const auto reread = ScriptParseStatement(*formatted); reread && SameValues(line, *reread))
+            return *formatted;
+    }
+    return std::string(written);
+}
+
+CmdLine ParsedOrEmpty(std::string_view statement) {
+    return ScriptParseStatement(statement).ValueOr({});
+}
+
+ScriptCommandId ScriptLineCommandId(std::string_view statement) {
+    return CmdLineGetCommandId(ParsedOrEmpty(statement));
+}
+
+std::string TextOf(const CmdLine& line, ScriptParamId id) {
+    return CmdLineGetString(line, id).ValueOr({});
+}
+
+bool IsYes(const CmdLine& line, ScriptParamId id) {
+    return CmdLineGetBool(line, id).ValueOr(false);
+}
+
+const CmdLine& LineThatSets(ScriptParamId id, const CmdLine& statement, const CmdLine& globals) {
+    return CmdLineFind(statement, id) ? statement : globals;
+}
+
+uint32_t LeadingNumber(std::string_view text) {
+    text = QovStrTrim(text);
+    uint32_t number = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), number);
+    return result.ec == std::errc::result_out_of_range ? UINT32_MAX : number;
+}
+
+}  // namespace qov
