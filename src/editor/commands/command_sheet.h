@@ -1,0 +1,15 @@
+// The property sheet for COPY, MOVE, SYNC and CLONE, and for the script's global settings.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+
+#include "editor/statements/transfer_form.h"
+
+namespace qov {
+
+// The form as the user confirmed it, with paths that fit in quotes; nothing when the sheet is cancelled.
+std::optional<TransferForm> RunCommandSheet(HWND editor, TransferForm form);
+
+}  // namespace qov

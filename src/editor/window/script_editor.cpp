@@ -1,0 +1,387 @@
+#include "editor/window/script_editor.h"
+
+#include "common/basics/fixed_text.h"
+#include "common/basics/guarded.h"
+#include "common/basics/scope_exit.h"
+#include "common/basics/strings.h"
+#include "dialogs/debug_window.h"
+#include "dialogs/file_chooser.h"
+#include "dialogs/step_icons.h"
+#include "editor/commands/edit_command.h"
+#include "editor/files/script_storage.h"
+#include "editor/resource_ids.h"
+#include "editor/window/palettes.h"
+#include "engine/app/posters.h"
+#include "engine/util/text.h"
+#include "engine/util/trace.h"
+#include "zwl/list_box.h"
+
+namespace qov {
+namespace {
+
+// A palette's list has closed. Its choice is read once the combo box has finished with the mouse.
+constexpr UINT kPaletteClosed = WM_APP;
+
+constexpr size_t kMaxFieldLength = 260;
+constexpr size_t kMaxMessageLength = 560;
+constexpr int kAppend = ZWLListBox::kAtEnd;
+
+struct StepButtons {
+    bool add = false;
+    bool edit = false;
+    bool remove = false;
+};
+
+StepButtons ButtonsFor(const SelectedStep& step) {
+    switch (step.kind) {
+    case ScriptStepKind::Script: return {.remove = true};
+    case ScriptStepKind::GlobalSettings: return {.add = !step.expanded, .edit = true};
+    case ScriptStepKind::Set: return {.edit = true};
+    case ScriptStepKind::Placeholder: return {.add = true};
+    case ScriptStepKind::Logoff:
+    case ScriptStepKind::Restart:
+    case ScriptStepKind::PowerOff:
+    case ScriptStepKind::Lock: return {.add = true, .remove = true};
+    default: return {.add = true, .edit = true, .remove = true};
+    }
+}
+
+bool AskStartNewScript(HWND editor) {
+    return ZWLMessageBox(editor, "Start New Script ?", "Are You Sure ?", ZWL_MB_YESNO | ZWL_MB_QUESTION) == ZWL_IDYES;
+}
+
+}  // namespace
+
+ScriptEditor::ScriptEditor(const ScriptDialogInfo& request)
+    : Dialog(IDD_SCRIPT_EDITOR), openMode_(request.action), reportedName_(FieldText(request.fileName)) {}
+
+template <class Action>
+void ScriptEditor::Exclusively(Action action) {
+    if (std::exchange(busy_, true))
+        return;
+    const ScopeExit done([this] {
+        busy_ = false;
+        if (std::exchange(closePending_, false) && Window())
+            Post(WM_COMMAND, ZWL_IDCANCEL);
+    });
+    action();
+}
+
+// ---- Events
+
+void ScriptEditor::OnInit() {
+    FillPalettes(Window());
+    LimitText(IDC_EDITOR_FILE, kMaxFieldLength);
+    LimitText(IDC_EDITOR_COMMENT, kMaxFieldLength);
+    SessLoadStepIcons(Window(), IDC_EDITOR_TREE);
+    ZWLSetIcon(Window(), kSelf, IDI_SCRIPT_EDITOR);
+    UpdateButtons();
+    Focus(IDC_EDITOR_OPEN);
+}
+
+void ScriptEditor::OnAfterInit() {
+    OpenDebugWindow(Window());
+    Exclusively([this] {
+        SetText(IDC_EDITOR_FILE, reportedName_);
+        const bool loaded = !reportedName_.empty() && ScriptEditOpen();
+        if (openMode_ == SCRIPT_OPEN_REPORT)
+            Report(SCRIPT_ACTION_READY);
+        if (openMode_ != SCRIPT_OPEN_RUN)
+            return;
+        // Without a script there is no run to report, and the editor stays open to say so.
+        closeAfterRun_ = loaded;
+        if (loaded)
+            Post(WM_COMMAND, IDC_EDITOR_RUN);
+        else
+            ScriptEditLog(kAppend, RunOutcomeText({QovResult::ScriptNotInitialized}));
+    });
+}
+
+void ScriptEditor::OnDestroy() {
+    Report(SCRIPT_ACTION_DESTROY);
+    const bool unload = run_.UnloadGuest();
+    Trace(unload ? " qzqz posting guest with SCRIPT_ACTION_CLOSE "
+                 : " qzqz posting guest with SCRIPT_ACTION_FINISHED ");
+    Report(unload ? SCRIPT_ACTION_CLOSE : SCRIPT_ACTION_FINISHED);
+}
+
+void ScriptEditor::OnCancel() {
+    if (busy_) {
+        closePending_ = true;
+        run_.Cancel();
+        return;
+    }
+    Exclusively([this] {
+        if (MayDiscardChanges(Text(IDC_EDITOR_FILE)))
+            End(ZWL_IDCANCEL);
+        closePending_ = false;
+    });
+}
+
+void ScriptEditor::OnCommand(int id) {
+    switch (id) {
+    case IDC_EDITOR_OPEN: Exclusively([this] { ScriptEditOpen(); }); break;
+    case IDC_EDITOR_SAVE: Exclusively([this] { Save(Text(IDC_EDITOR_FILE)); }); break;
+    case IDC_EDITOR_ADD: Exclusively([this] { TogglePalette(); }); break;
+    case IDC_EDITOR_EDIT: Exclusively([this] { EditSelected(); }); break;
+    case IDC_EDITOR_DELETE: Exclusively([this] { DeleteSelected(); }); break;
+    case IDC_EDITOR_RUN: Exclusively([this] { Run(); }); break;
+    }
+}
+
+void ScriptEditor::OnMessage(UINT message, WPARAM wParam, LPARAM) {
+    if (message == KJ_GUEST_POST)
+        OnRequest(wParam);
+    else if (message == kPaletteClosed)
+        Exclusively([this] { AddFromPalette(); });
+}
+
+void ScriptEditor::OnEditChange(int id) {
+    if (id == IDC_EDITOR_COMMENT && document_) {
+        document_->description = Text(id);
+        modified_ = true;
+    }
+}
+
+void ScriptEditor::OnCloseUp(int id, int) {
+    if (id == palette_)
+        Post(kPaletteClosed);
+}
+
+// ---- The file
+
+// True when a file was loaded. Until then the script that is open stays as it is.
+bool ScriptEditor::ScriptEditOpen() {
+    std::string name = Text(IDC_EDITOR_FILE);
+    if (name.empty())
+        name = FileDialogBrowse(Window(), FileDialogMode::OpenExisting, FileDialogKind::Scripts).value_or("");
+    // By now the name field holds the next script's name, so changes go to this script's own file.
+    if (name.empty() || (document_ && !MayDiscardChanges(document_->root.text)))
+        return false;
+
+    const std::string path = FullScriptName(name);
+    auto loaded = ScriptEditLoadFile(path);
+    if (!loaded) {
+        if (AskStartNewScript(Window()))
+            StartNewScript(path);
+        return false;
+    }
+
+    ScriptEditLog(0, "Load Script file " + path);
+    int errors = 0;
+    for (const std::string& error : loaded->errors)
+        ScriptEditLog(errors++, error);
+    ScriptEditLog(errors, Format("Complete with %d errors", errors));
+    if (loaded->isScript)
+        SetDocument(std::move(loaded->document));
+    else if (document_)
+        SetText(IDC_EDITOR_FILE, document_->root.text);  // or Save would replace the file that was refused
+    return loaded->isScript;
+}
+
+void ScriptEditor::StartNewScript(const std::string& path) {
+    const bool wasModified = modified_;
+    std::optional<ScriptDocument> previous = std::exchange(document_, std::nullopt);
+    SetDocument(NewScriptDocument(path));
+    ScriptEditLog(0, "Creating new script file " + path);
+    if (ScriptEditCommand(Window(), std::string(kGlobalSettings), *document_)) {
+        ShowChange(document_->settings().id);
+        return;
+    }
+    SetDocument(std::move(previous));
+    modified_ = wasModified;
+    ScriptEditLog(0, "");
+    Focus(IDC_EDITOR_FILE);
+}
+
+bool ScriptEditor::Save(const std::string& path) {
+    if (!document_ || path.empty()) {
+        Focus(IDC_EDITOR_FILE);
+        return false;
+    }
+    if (const uint32_t error = ScriptEditSaveFile(*document_, path)) {
+        ShowErrorBox(Window(), Format("File Error %u", error));
+        return false;
+    }
+    modified_ = false;
+    document_->root.text = path;
+    Tree().Show(document_->root, 0);
+    const bool renamed = QovStrCmpI(std::exchange(reportedName_, path), path) != 0;
+    Report(renamed ? SCRIPT_ACTION_SAVED_AS : SCRIPT_ACTION_READY);
+    return true;
+}
+
+bool ScriptEditor::MayDiscardChanges(const std::string& saveAs) {
+    if (!modified_)
+        return true;
+    const int answer =
+        ZWLMessageBox(Window(), "Save Changes ?", "Please Confirm", ZWL_MB_YESNOCANCEL | ZWL_MB_QUESTION);
+    return answer == ZWL_IDNO || (answer == ZWL_IDYES && Save(std::string(saveAs)));
+}
+
+void ScriptEditor::SetDocument(std::optional<ScriptDocument> document) {
+    document_.reset();
+    Tree().Clear();
+    SetText(IDC_EDITOR_FILE, document ? document->root.text : "");
+    SetText(IDC_EDITOR_COMMENT, document ? document->description : "");
+    document_ = std::move(document);
+    modified_ = false;
+    if (document_)
+        Tree().Show(document_->root, document_->settings().id);
+    UpdateButtons();
+}
+
+// ---- The steps
+
+void ScriptEditor::TogglePalette() {
+    const auto step = Tree().Selected();
+    if (palette_ || !step || !ButtonsFor(*step).add) {
+        HidePalette();
+        return;
+    }
+    palette_ = step->topLevel && !step->expanded ? IDC_EDITOR_SCRIPT_PALETTE : IDC_EDITOR_BLOCK_PALETTE;
+    Show(palette_);
+    Focus(palette_);
+    Show(IDC_EDITOR_ADD, false);
+    ZWLListBox(Window(), palette_).DropDown();
+}
+
+// Returns the row that was chosen, or -1.
+int ScriptEditor::HidePalette() {
+    const int id = std::exchange(palette_, 0);
+    if (!id)
+        return -1;
+    const ZWLListBox palette(Window(), id);
+    const int row = palette.GetSel();
+    palette.DropDown(false);
+    palette.SetSel(-1);
+    Show(IDC_EDITOR_ADD);
+    Focus(IDC_EDITOR_ADD);
+    Show(id, false);
+    return row;
+}
+
+void ScriptEditor::AddFromPalette() {
+    const int palette = palette_;
+    const auto start = PaletteTemplate(palette, HidePalette());
+    const auto step = Tree().Selected();
+    if (!start || !step || !document_)
+        return;
+    if (const auto statement = ScriptEditCommand(Window(), *start, *document_)) {
+        const StepId added = AddStep(*document_, step->id, palette == IDC_EDITOR_BLOCK_PALETTE, *statement);
+        // After a CONNECT, the next step most likely goes into its block.
+        const std::vector<EditorStep>& block = FindStep(document_->root, added)->children;
+        ShowChange(block.empty() ? added : block.front().id);
+    }
+}
+
+void ScriptEditor::EditSelected() {
+    const auto step = Tree().Selected();
+    if (!document_ || !step || !ButtonsFor(*step).edit)
+        return;
+    const std::string text = FindStep(document_->root, step->id)->text;
+    if (const auto statement = ScriptEditCommand(Window(), text, *document_))
+        ShowChange(*statement == kGlobalSettings ? step->id : RewriteStep(*document_, step->id, *statement));
+}
+
+void ScriptEditor::DeleteSelected() {
+    const auto step = Tree().Selected();
+    if (!document_ || !step || !ButtonsFor(*step).remove)
+        return;
+    if (step->kind != ScriptStepKind::Script) {
+        ShowChange(DeleteStep(*document_, step->id));
+    } else if (AskStartNewScript(Window())) {
+        SetDocument(std::nullopt);
+        ScriptEditLog(0, "");
+        Focus(IDC_EDITOR_FILE);
+    }
+}
+
+void ScriptEditor::ShowChange(StepId selection) {
+    modified_ = true;
+    Tree().Show(document_->root, selection);
+    // The button that has the focus may be about to be disabled.
+    Focus(IDC_EDITOR_TREE);
+    UpdateButtons();
+}
+
+void ScriptEditor::UpdateButtons() const {
+    const auto step = Tree().Selected();
+    const StepButtons buttons = document_ && step ? ButtonsFor(*step) : StepButtons{};
+    Enable(IDC_EDITOR_ADD, buttons.add);
+    Enable(IDC_EDITOR_EDIT, buttons.edit);
+    Enable(IDC_EDITOR_DELETE, buttons.remove);
+    for (const int id : {IDC_EDITOR_COMMENT, IDC_EDITOR_SAVE, IDC_EDITOR_RUN})
+        Enable(id, document_.has_value());
+}
+
+StepTree ScriptEditor::Tree() const {
+    return {Window(), IDC_EDITOR_TREE};
+}
+
+// ---- Running
+
+void ScriptEditor::Run() {
+    if (!document_)
+        return;
+    Report(SCRIPT_ACTION_RUN);
+    Show(kSelf, false);
+    const RunOutcome outcome = run_.Run(Window(), *document_, Text(IDC_EDITOR_FILE));
+    Show(kSelf);
+    Report(SCRIPT_ACTION_READY);
+    ScriptEditLog(kAppend, RunOutcomeText(outcome));
+    if (closeAfterRun_ || run_.UnloadGuest())
+        closePending_ = true;
+}
+
+// Position 0 starts the list afresh.
+void ScriptEditor::ScriptEditLog(int position, std::string_view line) const {
+    const ZWLListBox list(Window(), IDC_EDITOR_MESSAGES);
+    if (position == 0)
+        list.Reset();
+    list.SetSel(list.Insert(line.substr(0, kMaxMessageLength), position));
+}
+
+// ---- The application
+
+void ScriptEditor::Report(uint32_t action) const {
+    if (!Window())
+        return;
+    ScriptDialogInfo info{.window = Window(), .message = KJ_GUEST_POST, .action = action};
+    static_cast<void>(CopyText(info.fileName, reportedName_));  // a name that does not fit is left out, not cut
+    PostUserRecord(std::as_bytes(std::span(&info, 1)));
+}
+
+void ScriptEditor::OnRequest(WPARAM request) {
+    const HWND sheet = run_.Sheet();
+    switch (request) {
+    case SCRIPT_REQUEST_CLOSE:
+        if (sheet)
+            run_.Cancel();
+        else
+            Post(WM_COMMAND, ZWL_IDCANCEL);
+        break;
+    case SCRIPT_REQUEST_FOCUS: SetFocus(sheet ? sheet : Window()); break;
+    case SCRIPT_REQUEST_HIDE:
+    case SCRIPT_REQUEST_SHOW: {
+        const bool show = request == SCRIPT_REQUEST_SHOW;
+        Show(kSelf, show);
+        if (sheet)
+            ZWLShowItem(sheet, kSelf, show);
+        Report(show ? SCRIPT_ACTION_SHOWN : SCRIPT_ACTION_HIDDEN);
+        break;
+    }
+    }
+}
+
+}  // namespace qov
+
+HWND QOV_CALL QovScriptDialog(ScriptDialogInfo* info) {
+    if (!info)
+        return nullptr;
+    info->message = KJ_GUEST_POST;
+    info->window = qov::Guarded(nullptr, [&] {
+        return qov::Dialog::OpenModeless(std::make_unique<qov::ScriptEditor>(*info), info->parent, ZWL_DLG_NOESC);
+    });
+    return info->window;
+}
