@@ -45,7 +45,7 @@ void StartModule(ModuleSettings wanted) {
                        .callback = OnModuleMessage,
                        .callbackMask = settings->mask | QOV_MASK_RIGHTS | QOV_MASK_CONNECT,
                        .role = static_cast<uint8_t>(settings->role)};
-    Store(block.scriptFolder, FullPath("."));
+    Store(block.scriptFolder, FullPath(".\\"));  // names are appended as they are
     Store(block.phonebookFolder, FullPath("."));
     if (const uint16_t result = QovInit(&block); result != QOV_INIT_OK)
         throw Failure("the module did not start (" + std::to_string(result) + ")");
