@@ -1,0 +1,65 @@
+#include "securityserver/base/trace.h"
+
+#include <atomic>
+
+#include "common/basics/fixed_text.h"
+
+namespace qov {
+namespace {
+
+constexpr const char* kLevelNames[] = {"INF", "INF", "REQ", "ERR", "CRITICAL ERROR"};
+constexpr size_t kLongestLine = 1023;
+
+std::atomic<KvrTraceSink*> currentSink;
+std::atomic<bool> traceAll;
+
+}  // namespace
+
+void KvrSetTraceSink(KvrTraceSink* sink) {
+    currentSink = sink;
+}
+
+void KvrSetTraceAll(bool on) {
+    traceAll = on;
+}
+
+void KvrTrace(KvrLevel level, const char* format, ...) {
+    KvrTraceSink* const sink = currentSink;
+    if (!sink || (level == KvrLevel::Detail && !traceAll && !sink->TracePageOpen()))
+        return;
+
+    va_list arguments;
+    va_start(arguments, format);
+    std::string line = FormatList(format, arguments);
+    va_end(arguments);
+    if (level != KvrLevel::Request)
+        line = Format("\r\n\r\n[KVR:%s %s KVR]", kLevelNames[static_cast<size_t>(level)], line.c_str());
+    line.resize(std::min(line.size(), kLongestLine));
+
+    if (traceAll || (level != KvrLevel::Detail && level != KvrLevel::Request))
+        sink->ToTransport(line);
+    sink->ToPage(level, line);
+}
+
+void KvrTraceAddress(KvrLevel level, const char* label, const KvrAddress& server) {
+    KvrTrace(level, "%s", label);
+    KvrTrace(level, "pKvrAddress->Name  : %s", std::string(FieldText(server.name)).c_str());
+    KvrTrace(level, "pKvrAddress->Flags : 0x%x", server.flags);
+}
+
+void KvrTracePlain(const char* format, ...) {
+    if (KvrTraceSink* const sink = currentSink) {
+        va_list arguments;
+        va_start(arguments, format);
+        const std::string text = FormatList(format, arguments);
+        va_end(arguments);
+        sink->ToTransport(text);
+    }
+}
+
+void KvrTraceToDebugger(const std::string& text) {
+    if (KvrTraceSink* const sink = currentSink)
+        sink->ToDebugger(text);
+}
+
+}  // namespace qov

@@ -1,0 +1,39 @@
+// The security server's diagnostic lines, and who gets which.
+#pragma once
+
+#include <qov/security.h>
+
+#include <string>
+
+#include "common/basics/strings.h"
+
+namespace qov {
+
+enum class KvrLevel { Detail, Info, Request, Error, Critical };
+
+class KvrTraceSink {
+public:
+    virtual void ToTransport(const std::string& text) = 0;
+    virtual void ToDebugger(const std::string& text) = 0;
+    virtual bool TracePageOpen() const = 0;
+    virtual void ToPage(KvrLevel level, const std::string& line) = 0;
+
+protected:
+    ~KvrTraceSink() = default;
+};
+
+// Without a sink every line is dropped.
+void KvrSetTraceSink(KvrTraceSink* sink);
+
+// The "LogPxr" setting: detail and request lines go to the transport's trace too.
+void KvrSetTraceAll(bool on);
+
+QOV_PRINTF(2, 3) void KvrTrace(KvrLevel level, const char* format, ...);
+void KvrTraceAddress(KvrLevel level, const char* label, const KvrAddress& server);
+
+// Without a frame, to the transport's trace alone.
+QOV_PRINTF(1, 2) void KvrTracePlain(const char* format, ...);
+
+void KvrTraceToDebugger(const std::string& text);
+
+}  // namespace qov
