@@ -19,8 +19,14 @@ QovInitBlock InitBlock();
 // Keeps the block, reads the profile and sets the role.
 void StoreInitBlock(const QovInitBlock& block);
 
-// Returns the previous mask.
-uint32_t ExchangeCallbackMask(uint32_t mask);
+// The part of the block that every notification needs.
+struct AppListener {
+    QovCallback callback = nullptr;
+    uint32_t context = 0;
+    uint32_t mask = 0;
+};
+
+AppListener CurrentListener();
 
 // The Guest's until QovSetRole, which also hands it to the folder table.
 KJRole Role();

@@ -53,8 +53,8 @@ protected:
 };
 
 enum class SessionEnd {
-    LinkLost,  // the peer or the script is gone, or spoke nonsense
-    HungUp,    // the script closed this slot
+    LinkLost,  // the peer is gone, or spoke nonsense
+    HungUp,    // the script closed this slot, or is gone
 };
 
 // A service is created, run and destroyed on its session's worker. Each round the worker hands over the messages that

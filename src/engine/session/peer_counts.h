@@ -1,0 +1,51 @@
+// A small table of how often each peer occurs. Its user locks it.
+#pragma once
+
+#include <algorithm>
+#include <array>
+
+#include "engine/util/peer_address.h"
+
+namespace qov {
+
+class PeerCounts {
+public:
+    unsigned Count(const PeerAddress& peer) {
+        const Entry* const entry = Find(peer);
+        return entry ? entry->count : 0;
+    }
+
+    // False when the table has no room for a new peer.
+    bool Add(const PeerAddress& peer) {
+        Entry* entry = Find(peer);
+        if (!entry) {
+            entry = std::ranges::find(entries_, 0u, &Entry::count);
+            if (entry == entries_.end())
+                return false;
+            entry->peer = peer;
+        }
+        ++entry->count;
+        return true;
+    }
+
+    // Only after an Add that succeeded.
+    void Remove(const PeerAddress& peer) { --Find(peer)->count; }
+
+private:
+    struct Entry {
+        PeerAddress peer;
+        unsigned count = 0;
+    };
+
+    Entry* Find(const PeerAddress& peer) {
+        for (Entry& entry : entries_) {
+            if (entry.count > 0 && entry.peer.netType == peer.netType && entry.peer.node == peer.node)
+                return &entry;
+        }
+        return nullptr;
+    }
+
+    std::array<Entry, 50> entries_;
+};
+
+}  // namespace qov
