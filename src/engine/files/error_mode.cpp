@@ -1,15 +1,9 @@
 #include "engine/files/error_mode.h"
 
-#include "common/basics/sync.h"
-
 namespace qov {
 namespace {
 
 constexpr UINT kNoFileBoxes = SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX;
-
-Mutex scopeMutex;
-unsigned scopeCount = 0;
-UINT modeBeforeScopes = 0;
 
 }  // namespace
 
@@ -27,17 +21,9 @@ void KJErrorModeRestore(UINT mode, UserContext context) {
     SetErrorMode(mode);
 }
 
-NoErrorBoxes::NoErrorBoxes(UserContext context) : context_(context) {
-    const std::scoped_lock lock(scopeMutex);
-    const UINT previous = KJErrorModeSave(GetErrorMode(), context_);
-    if (scopeCount++ == 0)
-        modeBeforeScopes = previous;
-}
-
-NoErrorBoxes::~NoErrorBoxes() {
-    const std::scoped_lock lock(scopeMutex);
-    if (--scopeCount == 0)
-        KJErrorModeRestore(modeBeforeScopes, context_);
+NoErrorBoxes::NoErrorBoxes(UserContext context) {
+    if (const Impersonation user(context); !user.Error())
+        scope_.emplace(kNoFileBoxes);
 }
 
 }  // namespace qov

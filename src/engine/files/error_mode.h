@@ -3,7 +3,10 @@
 
 #include <windows.h>
 
+#include <optional>
+
 #include "common/launch/impersonation.h"
+#include "common/system/errors.h"
 
 namespace qov {
 
@@ -15,12 +18,9 @@ void KJErrorModeRestore(UINT mode, UserContext context);
 class NoErrorBoxes {
 public:
     explicit NoErrorBoxes(UserContext context = kOwnIdentity);
-    ~NoErrorBoxes();
-    NoErrorBoxes(const NoErrorBoxes&) = delete;
-    NoErrorBoxes& operator=(const NoErrorBoxes&) = delete;
 
 private:
-    const UserContext context_;
+    std::optional<ErrorModeScope> scope_;
 };
 
 }  // namespace qov
