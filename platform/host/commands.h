@@ -6,5 +6,6 @@
 namespace qovhost {
 
 int Serve(Arguments& arguments);
+int Script(Arguments& arguments);
 
 }  // namespace qovhost

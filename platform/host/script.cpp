@@ -1,0 +1,157 @@
+// qovhost script: runs a script file, with nobody to ask.
+#include <windows.h>
+
+#include <qov/script.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <thread>
+
+#include "commands.h"
+#include "message_loop.h"
+#include "module.h"
+#include "progress_bar.h"
+
+namespace qovhost {
+namespace {
+
+enum Result : uint32_t {
+    kOk = 0,
+    kSyntaxError = 1,
+    kCancelled = 5,
+    kNotCommandManager = 7,
+    kLinkState = 9,
+    kIoError = 80,
+    kCommError = 81,
+    kHighestExitCode = 255,
+};
+
+constexpr DWORD kRedrawMilliseconds = 200;
+
+std::atomic<bool> interrupted = false;
+
+std::vector<std::string> ReadLines(const std::string& name) {
+    std::ifstream file(FullPath(name));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) {
+        PxrTrim(line.data());
+        lines.emplace_back(line.c_str());
+    }
+    if (!file.eof())
+        throw Failure("cannot read " + name);
+    return lines;
+}
+
+bool StartsWithWord(const std::string& line, const char* word) {
+    return _stricmp(line.substr(0, line.find_first_of(" \t;")).c_str(), word) == 0;
+}
+
+std::string SystemErrorText(DWORD error) {
+    char text[256] = {};
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_MAX_WIDTH_MASK, nullptr,
+                   error, 0, text, sizeof text, nullptr);
+    PxrTrim(text);
+    return text[0] != '\0' ? text : "system error " + std::to_string(error);
+}
+
+std::string Explain(uint32_t result, uint32_t exError) {
+    const std::string text = QovErrorString(result);
+    switch (result) {
+    case kNotCommandManager: return "That address does not take scripts";
+    case kLinkState: return "Not connected, or connected already";
+    case kIoError: return exError == 0 ? text : text + ": " + SystemErrorText(exError);
+    case kCommError:
+        return text + ": " + (exError == ERROR_FILE_NOT_FOUND ? "no such phonebook file" : PxrStatusText(exError));
+    default: return text;
+    }
+}
+
+// One script, driven from a thread other than the one that it runs on.
+class ScriptRun {
+public:
+    ScriptRun() : id_(QovScriptExecute(QOV_SCRIPT_NO_PROMPTS, "SCRIPT")) {
+        if (id_ == QOV_SCRIPT_UNREACHABLE)
+            throw Failure("the module cannot run a script");
+        done_.reset(OpenEventA(SYNCHRONIZE, FALSE, Slot().eventName));
+        Await();
+    }
+    ~ScriptRun() { QovScriptExecute(id_, "SCRIPTEND"); }
+
+    uint32_t Execute(const std::string& statement) {
+        // These speak to the module about a script, and have no place in one.
+        if (StartsWithWord(statement, "GET") || StartsWithWord(statement, "CANCEL"))
+            return kSyntaxError;
+        if (interrupted)
+            return kCancelled;
+        const uint32_t answer = QovScriptExecute(id_, statement.c_str());
+        return answer == QOV_SCRIPT_ACCEPTED ? Await() : answer;
+    }
+
+    const ScriptSlot& Slot() const { return *reinterpret_cast<const ScriptSlot*>(id_); }
+
+private:
+    uint32_t Await() {
+        ProgressBar progress;
+        for (;;) {
+            const uint32_t status = QovScriptExecute(id_, "GET STATUS");
+            if (status != QOV_SCRIPT_RUNNING)
+                return status;
+            if (interrupted)
+                QovScriptExecute(id_, "CANCEL");
+            if (WaitForSingleObject(done_.get(), kRedrawMilliseconds) == WAIT_TIMEOUT)
+                progress.draw(Slot());
+        }
+    }
+
+    uint32_t id_;
+    std::unique_ptr<void, decltype(&CloseHandle)> done_{nullptr, CloseHandle};
+};
+
+int RunLines(const std::string& name, const std::vector<std::string>& lines) {
+    ScriptRun run;
+    for (size_t index = 0; index < lines.size() && !StartsWithWord(lines[index], "SCRIPTEND"); ++index) {
+        if (StartsWithWord(lines[index], "SCRIPT"))
+            continue;
+        if (const uint32_t result = run.Execute(lines[index]); result != kOk) {
+            std::fprintf(stderr, "%s:%zu: %s (%u)\n", name.c_str(), index + 1,
+                         Explain(result, run.Slot().exError).c_str(), result);
+            return static_cast<int>(std::min<uint32_t>(result, kHighestExitCode));
+        }
+    }
+    return kOk;
+}
+
+}  // namespace
+
+int Script(Arguments& arguments) {
+    const std::string name = arguments.requiredOperand("FILE");
+    arguments.finish();
+    const std::vector<std::string> lines = ReadLines(name);
+
+    StartModule({});
+    // A second Ctrl+C no longer waits for the host.
+    OnInterrupt([] {
+        if (interrupted.exchange(true))
+            TerminateProcess(GetCurrentProcess(), kCancelled);
+    });
+
+    std::exception_ptr failure;
+    std::thread driver([&] {
+        try {
+            Quit(RunLines(name, lines));
+        } catch (...) {
+            failure = std::current_exception();
+            Quit(0);
+        }
+    });
+    const int exitCode = RunMessageLoop();
+    driver.join();
+    if (failure)
+        std::rethrow_exception(failure);
+    return exitCode;
+}
+
+}  // namespace qovhost
