@@ -1,0 +1,259 @@
+// No source goes before its copy is whole, a delta transfer that fails leaves the old target, and no failure passes
+// for success.
+#include "job_fixture.h"
+
+namespace qov::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr size_t kSize = 3'000'000;
+
+class JobFailure : public JobFixture {
+protected:
+    void WriteSource() { SetWriteTime(dir.write("from\\a", content), MakeDate(2020)); }
+
+    void WriteOldTarget() {
+        SetWriteTime(dir.write("to\\a", old), MakeDate(2010));
+        SetAttributes(dir / "to\\a", FileAttribute::ReadOnly);
+    }
+
+    void ExpectSourceKept() { EXPECT_TRUE(dir.read("from\\a") == content); }
+
+    void ExpectOldTargetKept() {
+        EXPECT_TRUE(To() == (Tree{{"a", old}}));
+        EXPECT_EQ(EntryOf(dir / "to\\a").dates.write, MakeDate(2010));
+        EXPECT_TRUE(EntryOf(dir / "to\\a").attributes.has(FileAttribute::ReadOnly));
+    }
+
+    void ExpectMoved() {
+        EXPECT_TRUE(To() == (Tree{{"a", content}}));
+        EXPECT_FALSE(dir.has("from\\a"));
+        EXPECT_THAT(Questions(), IsEmpty());
+    }
+
+    const std::string content = RandomBytes(kSize);
+    const std::string old = content.substr(0, 100'000) + RandomBytes(100'000, 2);
+};
+INSTANTIATE_TEST_SUITE_P(, JobFailure, testing::Bool(), DirectionName);
+
+TEST_P(JobFailure, AReadErrorKeepsTheSourceAndTheOldTarget) {
+    WriteSource();
+    {
+        const FileFault fault(FileOperation::Read, "from\\a", FileFault::After(kSize / 2, ERROR_CRC));
+        Run(kMove);
+        EXPECT_THAT(To(), IsEmpty());
+    }
+    WriteOldTarget();
+    const FileFault fault(FileOperation::Read, "from\\a", FileFault::After(kSize / 2, ERROR_CRC));
+    Run(kMove | kDelta);
+    ExpectOldTargetKept();
+    ExpectSourceKept();
+    EXPECT_THAT(Questions(), ElementsAre(QovResult::OpenReadError, QovResult::OpenReadError));
+    EXPECT_EQ(rig.questions.at(0).systemError, DWORD{ERROR_CRC});
+}
+
+TEST_P(JobFailure, AFailingDiskKeepsTheSourceAndLeavesNoRemains) {
+    WriteSource();
+    const struct {
+        FileOperation operation;
+        FileFault::Fault fault;
+        QovResult question;
+    } cases[] = {
+        {FileOperation::Write, FileFault::After(kSize / 2, ERROR_DISK_FULL), QovResult::DiskFull},
+        {FileOperation::Write, FileFault::After(kSize - 1, ERROR_SUCCESS), QovResult::IoError},
+        {FileOperation::Flush, FileFault::After(0, ERROR_CRC), QovResult::IoError},
+        {FileOperation::Create, FileFault::After(0, ERROR_ACCESS_DENIED), QovResult::OpenWriteError},
+    };
+    for (const auto& c : cases) {
+        const FileFault fault(c.operation, "\\to\\", c.fault);
+        rig.questions.clear();
+        Run(kMove);
+        EXPECT_THAT(Questions(), ElementsAre(c.question));
+        EXPECT_THAT(To(), IsEmpty());
+        ExpectSourceKept();
+    }
+}
+
+TEST_P(JobFailure, ARebuildThatFailsFallsBackToTheWholeFile) {
+    const struct {
+        FileOperation operation;
+        const char* path;
+    } cases[] = {{FileOperation::Create, ".TMP"},
+                 {FileOperation::Write, ".TMP"},
+                 {FileOperation::Move, "to\\a"},
+                 {FileOperation::Read, "to\\a"}};
+    for (const auto& c : cases) {
+        WriteSource();
+        WriteOldTarget();
+        const FileFault fault(c.operation, c.path, ERROR_DISK_FULL);
+        EXPECT_EQ(Run(kMove | kDelta), QovResult::Ok);
+        ExpectMoved();
+    }
+}
+
+TEST_P(JobFailure, ATargetThatCannotBeOverwrittenStaysAsItWas) {
+    WriteSource();
+    WriteOldTarget();
+    const FileFault fault(FileOperation::Create, "\\to\\", ERROR_ACCESS_DENIED);
+    Run(kMove | kDelta);
+    EXPECT_THAT(Questions(), ElementsAre(QovResult::OpenWriteError));
+    ExpectOldTargetKept();
+    ExpectSourceKept();
+}
+
+TEST_P(JobFailure, DamageOnTheWayIsNoticed) {
+    WriteSource();
+    FTMsgCode damaged = FTMSG_FILE_DATA;
+    rig.tamper = [&](StoredMsg& message) {
+        if (message.code == damaged)
+            message.body[0] = 0;
+    };
+    Run(kMove);
+    EXPECT_THAT(Questions(), ElementsAre(QovResult::ChecksumMismatch));
+    EXPECT_THAT(To(), IsEmpty());
+
+    rig.questions.clear();
+    WriteOldTarget();
+    damaged = FTMSG_DELTA_DATA;
+    Run(kMove | kDelta);
+    EXPECT_EQ(rig.Count(FTMSG_DELTA_RETRY), 1u);
+    ExpectMoved();
+}
+
+TEST_P(JobFailure, AChangeThatKeepsEveryBlockSignatureIsStillNoticed) {
+    std::string changed(2 * kBlockSize, 'm');
+    dir.write("to\\a", changed);
+    dir.write("from\\a", changed.replace(1, 3, "nkn"));
+    EXPECT_EQ(Run(kDelta), QovResult::Ok);
+    EXPECT_EQ(rig.Count(FTMSG_DELTA_RETRY), 1u);
+    EXPECT_TRUE(To() == From());
+}
+
+TEST_P(JobFailure, ACancelAtAnyPointKeepsTheSourceAndTheOldTarget) {
+    WriteSource();
+    const auto cancelAfter = [&](JobFlags flags, FTMsgCode code) {
+        rig.wire.clear();
+        Start(flags);
+        rig.RunUntilPassed(code);
+        rig.Command(FTMSG_CANCEL, SlotMsg{});
+        EXPECT_EQ(rig.Result().result, QovResult::Cancelled);
+        EXPECT_EQ(rig.Await(FTMSG_CANCEL_WAIT).View().As<CancelWaitMsg>().seconds, 30u);
+        ExpectSourceKept();
+    };
+    for (const FTMsgCode code : {FTMSG_FILE_BEGIN, FTMSG_FILE_DATA}) {
+        cancelAfter(kMove | JobFlag::CrashRecovery, code);
+        EXPECT_THAT(To(), IsEmpty());
+    }
+    WriteOldTarget();
+    for (const FTMsgCode code : {FTMSG_FILE_BEGIN, FTMSG_DELTA_SIGNATURES, FTMSG_DELTA_DATA}) {
+        cancelAfter(kMove | kDelta | JobFlag::CrashRecovery, code);
+        ExpectOldTargetKept();
+    }
+}
+
+TEST_P(JobFailure, AnInterruptedFileStaysOnlyForCrashRecovery) {
+    WriteSource();
+    const auto interrupt = [&](JobFlags flags, FTMsgCode code, SessionEnd why) {
+        JobRig link;
+        link.Start(Directed(kMove | flags), dir / "from\\*.*", dir / "to\\*.*");
+        link.RunUntilPassed(code, 100);
+        link.guest.End(why);
+        link.host.End(why);
+        ExpectSourceKept();
+    };
+    interrupt({}, FTMSG_FILE_DATA, SessionEnd::LinkLost);
+    interrupt(JobFlag::CrashRecovery, FTMSG_FILE_DATA, SessionEnd::HungUp);
+    EXPECT_THAT(To(), IsEmpty());
+
+    WriteOldTarget();
+    interrupt(kDelta, FTMSG_DELTA_DATA, SessionEnd::LinkLost);
+    interrupt(kDelta | JobFlag::CrashRecovery, FTMSG_DELTA_DATA, SessionEnd::HungUp);
+    ExpectOldTargetKept();
+
+    size_t kept = 0;
+    for (const auto& [flags, code] : {std::pair(JobFlags(), FTMSG_FILE_DATA), {kDelta, FTMSG_DELTA_DATA}}) {
+        interrupt(flags | JobFlag::CrashRecovery, code, SessionEnd::LinkLost);
+        const size_t size = To()["a"].size();
+        EXPECT_GT(size, std::exchange(kept, size));
+        EXPECT_TRUE(To() == (Tree{{"a", content.substr(0, kept)}}));
+        EXPECT_EQ(EntryOf(dir / "to\\a").dates.write, (QovDateTime{.day = 1, .month = 1, .year = 1980}));
+    }
+    EXPECT_EQ(Run(kMove | kDelta), QovResult::Ok);
+    EXPECT_LT(rig.Bytes(FTMSG_DELTA_DATA), kSize - kept + kBlockSize);
+    ExpectMoved();
+}
+
+TEST_P(JobFailure, WhatAKilledProcessWouldLeaveIsNeverTheNewerFile) {
+    WriteSource();
+    Start({});
+    for (const size_t blocks : {1, 300}) {
+        rig.RunUntilPassed(FTMSG_FILE_DATA, blocks);
+        EXPECT_EQ(EntryOf(dir / "to\\a").dates.write.year, 1980);
+    }
+}
+
+TEST_P(JobFailure, AMoveKeepsASourceThatChangedMeanwhile) {
+    WriteSource();
+    Start(kMove);
+    rig.RunUntilPassed(FTMSG_FILE_END);
+    dir.write("from\\a", "written since");
+    EXPECT_EQ(rig.Result().result, QovResult::IoError);
+    EXPECT_EQ(dir.read("from\\a"), "written since");
+}
+
+TEST_P(JobFailure, AMoveSaysWhenItLeavesSomethingBehind) {
+    dir.makeFolder("from\\empty");
+    dir.write("to\\empty", "a file is in the way");
+    EXPECT_EQ(Run(kMove), QovResult::IoError);
+    EXPECT_TRUE(dir.has("from\\empty"));
+
+    dir.write("from\\a", "x");
+    const FileFault fault(FileOperation::Delete, "from\\a", ERROR_ACCESS_DENIED);
+    EXPECT_EQ(Run(kMove.without(JobFlag::Subfolders), "from\\a"), QovResult::IoError);
+}
+
+TEST_P(JobFailure, ASourceThatCannotBeSearchedIsAnError) {
+    EXPECT_EQ(Run({}, "mistyped\\*.*"), QovResult::PathNotFound);
+    EXPECT_EQ(Run(JobFlag::CompareTimes, "not yet\\*.*"), QovResult::Ok);
+
+    dir.write("from\\sub\\a", "x");
+    const FileFault fault(FileOperation::Search, "sub", ERROR_NETNAME_DELETED);
+    Start(kMove);
+    const JobResult result = rig.Result();
+    EXPECT_EQ(result.result, QovResult::IoError);
+    EXPECT_EQ(result.extended, DWORD{ERROR_NETNAME_DELETED});
+}
+
+TEST_P(JobFailure, ANameThatCannotBeExpressedFailsThatItemOnly) {
+    // An ANSI search would call this one "a" too.
+    const std::string folder = dir / "from\\";
+    const std::wstring foreign = std::wstring(folder.begin(), folder.end()) + L"\u0101";
+    CloseHandle(CreateFileW(foreign.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+    dir.write("from\\a", "x");
+    dir.write("from\\" + std::string(200, 'n'), "too long for the target");
+    const std::string deep(100, 'd');
+
+    Run(kMove, "from\\*.*", "to\\" + deep + "\\*.*");
+    EXPECT_THAT(Questions(), ElementsAre(QovResult::OpenReadError, QovResult::OpenReadError));
+    EXPECT_EQ(ReadTree(dir / "to\\" + deep), (Tree{{"a", "x"}}));
+    EXPECT_TRUE(DeleteFileW(foreign.c_str()));
+}
+
+TEST_P(JobFailure, APurgeDeletesNothingOnAMistypedOrUnreadableSource) {
+    dir.write("from\\a", "x");
+    dir.write("from\\sub\\b", "x");
+    dir.makeFolder("from\\empty");
+    const Tree tree = From();
+
+    EXPECT_EQ(Run(kPurge, "from\\*.*", "mistyped\\*.*"), QovResult::PathNotFound);
+    Run(kPurge, "from\\*.*", "to\\mistyped");
+    EXPECT_EQ(From(), tree);
+    const FileFault fault(FileOperation::Search, "\\to\\", ERROR_ACCESS_DENIED);
+    EXPECT_EQ(Run(kPurge), QovResult::IoError);
+    EXPECT_EQ(From(), tree);
+}
+
+}  // namespace
+}  // namespace qov::test

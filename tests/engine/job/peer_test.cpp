@@ -1,0 +1,199 @@
+// What a peer may and may not bring about. The test plays one end.
+#include "job_fixture.h"
+
+namespace qov::test {
+namespace {
+
+class JobPeer : public testing::Test {
+protected:
+    // Offers a file and goes on as if it were accepted. Returns the reply.
+    QovResult Offer(RigEnd& from, const std::string& name, JobFlags flags = kOverwrite) {
+        constexpr std::string_view kContent = "planted";
+        ByteHistogram histogram;
+        histogram.Add(AsBytes(kContent));
+        rig.wire.clear();
+        from.toPeer.Send(FTMSG_FILE_BEGIN, FileBeginMsg{.flags = flags, .size = kContent.size(), .name = name});
+        from.toPeer.Send(FTMSG_FILE_DATA, RawBody{AsBytes(kContent)});
+        from.toPeer.Send(FTMSG_FILE_END, ChecksumMsg{histogram.Checksum()});
+        return Last<ResultBlock>(FTMSG_FILE_REPLY_INFO).status;
+    }
+
+    template <class Body>
+    Body Last(FTMsgCode code) {
+        rig.Settle();
+        const auto found = std::ranges::find(rig.wire.rbegin(), rig.wire.rend(), code, &StoredMsg::code);
+        EXPECT_NE(found, rig.wire.rend()) << code;
+        return found == rig.wire.rend() ? Body{} : found->View().template As<Body>();
+    }
+
+    TempDir dir;
+    JobRig rig;
+};
+
+TEST_F(JobPeer, AHostCanWriteOnlyWhatTheScriptAskedFor) {
+    rig.host.service.reset();
+    dir.write("to\\kept.txt", "x");
+    dir.makeFolder("outside");
+    MakeFolderLink(dir / "to", "link", "../outside");
+    const Tree before = dir.tree();
+    EXPECT_EQ(Offer(rig.host, dir / "to\\a.txt"), QovResult::NoWriteRight);
+
+    rig.Start({JobFlag::FromHost, JobFlag::Subfolders}, "D:\\*.txt", dir / "to\\*.*");
+    for (const char* name :
+         {"a.txt", "together\\a.txt", "to\\..\\a.txt", "to\\sub\\..\\..\\a.txt", "to\\../a.txt", "to\\.. \\a.txt",
+          "to\\\\a.txt", "to\\C:\\a.txt", "to\\kept.txt:b.txt", "to\\nul.txt", "to\\kept.txt.", "to\\a\r\n.txt",
+          "to\\a.exe", "to\\link\\a.txt", "to\\kept.txt", "to\\"}) {
+        EXPECT_NE(Offer(rig.host, dir / name), QovResult::Ok) << name;
+    }
+    for (const char* name : {"made\\", "to\\..\\made\\", "to\\link\\made\\"}) {
+        rig.host.toPeer.Send(FTMSG_FOLDER_BEGIN, FileBeginMsg{.name = dir / name});
+        EXPECT_NE(Last<DoneMsg>(FTMSG_FOLDER_DONE).status, QovResult::Ok) << name;
+    }
+    EXPECT_EQ(dir.tree(), before);
+
+    SetEnvironmentVariableA("QOV_UP", "..\\");
+    EXPECT_EQ(Offer(rig.host, dir / "to\\sub\\%QOV_UP%a.txt"), QovResult::Ok);
+    EXPECT_EQ(dir.read("to\\sub\\%QOV_UP%a.txt"), "planted");
+
+    rig.host.toPeer.Send(FTMSG_JOB_STARTED, JobResult{.slotId = 99});
+    EXPECT_EQ(rig.Result().slotId, RigEnd::kSlotId);
+    EXPECT_EQ(Offer(rig.host, dir / "to\\late.txt"), QovResult::NoWriteRight);
+
+    SetEnvironmentVariableA("QOV_TO", (dir / "to").c_str());
+    rig.Start(JobFlag::FromHost, "D:\\one.txt", "%QOV_TO%\\");
+    EXPECT_EQ(Offer(rig.host, "%QOV_TO%\\two.txt"), QovResult::NoWriteRight);
+    EXPECT_EQ(Offer(rig.host, "%QOV_TO%\\sub\\one.txt"), QovResult::NoWriteRight);
+    EXPECT_EQ(Offer(rig.host, "%QOV_TO%\\one.txt"), QovResult::Ok);
+    EXPECT_TRUE(dir.has("to\\one.txt"));
+
+    rig.Start(kPurge | JobFlag::FromHost, "D:\\*.*", dir / "to\\*.*");
+    EXPECT_EQ(Offer(rig.host, dir / "to\\kept.txt"), QovResult::FileExists);
+    EXPECT_EQ(dir.read("to\\kept.txt"), "x");
+}
+
+TEST_F(JobPeer, AHostGivesNoCommands) {
+    rig.host.service.reset();
+    const std::string secret = dir.write("secret", "x");
+    MessageQueue& host = rig.host.toPeer;
+    host.Send(JobStartMsg{.source = secret, .target = "D:\\"});
+    host.Send(DelRequest{0, DeleteFlag::Files, secret});
+    host.Send(SourceListRequest{0, 1, SourceListMode::First, secret});
+    host.Send(QovRunRequest{.program = "cmd.exe"});
+    host.Send(FTMSG_JOB_STARTED, JobResult{});
+    const size_t sent = host.size();
+    rig.Settle();
+    EXPECT_EQ(rig.wire.size(), sent);
+    EXPECT_TRUE(rig.heard.empty());
+}
+
+TEST_F(JobPeer, OnlyTheAwaitedAnswerDeletesASource) {
+    rig.host.service.reset();
+    MessageQueue& host = rig.host.toPeer;
+    const std::string source = dir.write("a", RandomBytes(1'000'000));
+    rig.Start(JobFlag::DeleteSource, source, "D:\\");
+    rig.Settle();
+    host.Send(FTMSG_FILE_DONE, DoneMsg{});
+    host.Send(FTMSG_FILE_REPLY, ResultBlock{});
+    host.Send(FTMSG_FILE_UNCHANGED);
+    host.Send(FTMSG_FILE_DONE, DoneMsg{});
+    host.Send(FTMSG_FILE_REPLY, ResultBlock{.status = QovResult::FileNotFound});
+    rig.Settle();
+    EXPECT_TRUE(dir.has("a"));
+
+    host.Send(FTMSG_FILE_DONE, DoneMsg{});
+    EXPECT_EQ(rig.Result().result, QovResult::Ok);
+    EXPECT_FALSE(dir.has("a"));
+}
+
+TEST_F(JobPeer, BlockNumbersAndCountsAreChecked) {
+    rig.guest.service.reset();
+    MessageQueue& guest = rig.guest.toPeer;
+    const std::string old = RandomBytes(4 * kBlockSize);
+    const FileBeginMsg header{.flags = kDelta, .size = 3 * kBlockSize, .name = dir.write("a", old)};
+    const DeltaCopyRangeMsg ranges[] = {{1, 4}, {1, 1 << 20}, {UINT32_MAX, 1}, {2, UINT32_MAX}, {0, 0}, {4, 0}};
+    for (const DeltaCopyRangeMsg& range : ranges) {
+        rig.wire.clear();
+        guest.Send(FTMSG_FILE_BEGIN, header);
+        guest.Send(range);
+        guest.Send(FTMSG_DELTA_CANCEL);
+        rig.Settle();
+        EXPECT_EQ(rig.Count(FTMSG_DELTA_RETRY), 1u) << &range - ranges;
+        EXPECT_TRUE(dir.tree() == (Tree{{"a", old}}));
+    }
+}
+
+TEST_F(JobPeer, TheServedEndHoldsAGuestToItsRights) {
+    rig.guest.service.reset();
+    MessageQueue& guest = rig.guest.toPeer;
+    const std::string secret = dir.write("secret", "x");
+    SetEnvironmentVariableA("RootConfig", (dir.path() + '\\').c_str());
+    const auto start = [&](JobFlags flags, const std::string& target) {
+        guest.Send(JobStartMsg{.flags = flags, .source = secret, .target = target});
+        return Last<JobResult>(FTMSG_JOB_STARTED).result;
+    };
+
+    rig.host.granted.rights = kOwnAbilities;
+    rig.host.granted.rights2 = {Right2::SendMessages, Right2::Inventory};
+    EXPECT_EQ(start({}, "%RootConfig%Messages\\"), QovResult::NoReadRight);
+    EXPECT_EQ(Offer(rig.guest, secret, JobFlag::TestExistence), QovResult::NoReadRight);
+    EXPECT_EQ(Offer(rig.guest, "%TEMP%\\SI_OUT.XML"), QovResult::NoWriteRight);
+    EXPECT_EQ(Offer(rig.guest, "%RootConfig%Messages\\.. \\secret"), QovResult::NoWriteRight);
+    guest.Send(SourceListRequest{0, 0, SourceListMode::First, secret});
+    EXPECT_EQ(Last<SourceListReply>(FTMSG_SOURCE_LIST_REPLY).status, QovResult::NoReadRight);
+    guest.Send(QovRunRequest{.program = "cmd.exe"});
+    EXPECT_EQ(Last<JobResult>(FTMSG_RUN_DONE).result, QovResult::NoWriteRight);
+
+    rig.host.granted.rights |= Right::Read;
+    EXPECT_EQ(start(JobFlag::DeleteSource, "D:\\"), QovResult::NoWriteRight);
+    EXPECT_EQ(Offer(rig.guest, secret), QovResult::NoWriteRight);
+    guest.Send(FTMSG_FOLDER_BEGIN, FileBeginMsg{.flags = JobFlag::TestExistence, .name = dir / "made\\"});
+    EXPECT_EQ(Last<DoneMsg>(FTMSG_FOLDER_DONE).status, QovResult::NoWriteRight);
+    for (const std::string& path : {secret, std::string("%TEMP%\\InvCuItm.xml")}) {
+        rig.wire.clear();
+        guest.Send(DelRequest{0, {DeleteFlag::Files, DeleteFlag::Folder}, path});
+        EXPECT_EQ(Last<JobResult>(FTMSG_DEL_DONE).result, QovResult::NoWriteRight);
+    }
+    EXPECT_EQ(dir.tree(), (Tree{{"secret", "x"}}));
+
+    EXPECT_EQ(Offer(rig.guest, "%RootConfig%Messages\\note"), QovResult::Ok);
+    EXPECT_EQ(dir.read("Messages\\note"), "planted");
+}
+
+TEST_F(JobPeer, AHostsClaimsDoNotWidenTheScriptsRights) {
+    rig.guest.granted.rights = kOwnAbilities;
+    rig.host.granted.rights2 = {Right2::SendMessages, Right2::Inventory};
+    EXPECT_EQ(rig.Run({}, dir.write("secret", "x"), "%RootConfig%Messages\\"), QovResult::NoReadRight);
+    EXPECT_EQ(rig.Run(JobFlag::FromHost, "%TEMP%\\SI_OUT.XML", dir / "secret"), QovResult::NoWriteRight);
+    EXPECT_TRUE(rig.wire.empty());
+}
+
+TEST_F(JobPeer, AScriptsCommandsAreCarriedOutAndAnswered) {
+    const auto list = [&](SourceListMode mode, uint32_t local = 0) {
+        rig.Command(SourceListRequest{0, local, mode, dir / "*.txt"});
+        return rig.Await(FTMSG_SOURCE_LIST_REPLY).View().As<SourceListReply>();
+    };
+    dir.write("a.txt", "x");
+    EXPECT_FALSE(list(SourceListMode::Drives, 1).drives.empty());
+    EXPECT_TRUE(rig.wire.empty());
+    EXPECT_EQ(list(SourceListMode::Next).systemError, DWORD{ERROR_INVALID_HANDLE});
+    EXPECT_EQ(list(SourceListMode::First).entry.value().name, "a.txt");
+    EXPECT_EQ(list(SourceListMode::Next).systemError, DWORD{ERROR_NO_MORE_FILES});
+    EXPECT_EQ(list(SourceListMode::End).status, QovResult::Ok);
+
+    rig.Command(DelRequest{0, DeleteFlag::Files, dir / "*.txt"});
+    EXPECT_EQ(rig.Result(FTMSG_DEL_DONE).result, QovResult::Ok);
+    EXPECT_FALSE(dir.has("a.txt"));
+
+    rig.Command(PlainRunRequest{{.program = "no-such-program.exe"}});
+    EXPECT_EQ(rig.Result(FTMSG_RUN_DONE).result, QovResult::IoError);
+    const WaitingProgram waiting;
+    rig.Command(QovRunRequest{0, RunFlag::Hidden, 0, QovRunRequest::kWaitForever, waiting.commandLine});
+    rig.Command(FTMSG_RUN_CANCEL, SlotMsg{});
+    EXPECT_EQ(rig.Result(FTMSG_RUN_DONE).result, QovResult::Cancelled);
+
+    rig.Command(FTMSG_CANCEL, SlotMsg{});
+    rig.Await(FTMSG_CANCEL_DONE);
+}
+
+}  // namespace
+}  // namespace qov::test

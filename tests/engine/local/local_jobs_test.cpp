@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "../file_fixtures.h"
+#include "engine/local/delete_job.h"
+#include "engine/local/delete_walk.h"
+#include "engine/local/run_job.h"
+#include "support/files.h"
+#include "support/wait.h"
+
+namespace qov::test {
+namespace {
+
+constexpr DeleteFlags kFiles = DeleteFlag::Files;
+constexpr DeleteFlags kTrees = {DeleteFlag::Files, DeleteFlag::Folder};
+
+class LocalJobs : public testing::Test {
+protected:
+    JobDone Done() {
+        ended = false;
+        return [this](QovResult value, DWORD) {
+            result = value;
+            ended = true;
+        };
+    }
+
+    QovResult Await() {
+        EXPECT_TRUE(WaitUntil([&] { return ended.load(); }));
+        return result;
+    }
+
+    QovResult Delete(const std::string& path, DeleteFlags flags) {
+        QovDeleteJob job;
+        EXPECT_EQ(job.QovStartDeleteJob({0, flags, dir / path}, kOwnIdentity, {}, Done()), 0u);
+        return Await();
+    }
+
+    TempDir dir;
+    std::atomic<bool> ended;
+    std::atomic<QovResult> result = QovResult::InternalError;
+};
+
+TEST_F(LocalJobs, DeleteTakesWhatThePatternAndTheRulesAllow) {
+    for (const char* name : {"a.htm", "page.html", "kept.htm", "sub\\b.htm"})
+        dir.write(name, "x");
+    SetAttributes(dir / "kept.htm", FileAttribute::ReadOnly);
+
+    EXPECT_EQ(Delete("*.htm", kFiles), QovResult::Ok);
+    EXPECT_EQ(dir.tree(), (Tree{{"kept.htm", "x"}, {"page.html", "x"}, {"sub\\", ""}, {"sub\\b.htm", "x"}}));
+    EXPECT_EQ(Delete("*.htm", kFiles | DeleteFlag::ReadOnlyFiles), QovResult::Ok);
+    EXPECT_FALSE(dir.has("kept.htm"));
+}
+
+TEST_F(LocalJobs, DeleteRemovesATreeButNothingBehindALink) {
+    for (const char* name : {"top\\a", "top\\sub\\deep\\b", "outside\\precious"})
+        dir.write(name, "x");
+    dir.makeFolder("top\\empty");
+    EXPECT_EQ(Delete("top\\*.*", kTrees), QovResult::Ok);
+    EXPECT_FALSE(dir.has("top"));
+
+    MakeFolderLink(dir.makeFolder("top"), "link", "../outside");
+    MakeFolderLink(dir.path(), "named", "outside");
+    EXPECT_EQ(Delete("top\\*.*", kTrees), QovResult::Ok);
+    EXPECT_EQ(Delete("named\\*.*", kTrees), QovResult::Ok);
+    EXPECT_EQ(dir.read("outside\\precious"), "x");
+}
+
+TEST_F(LocalJobs, AFailedDeletionEndsTheJobUnlessFailuresAreIgnored) {
+    dir.write("a.stuck", "x");
+    dir.write("b", "x");
+    const FileFault fault(FileOperation::Delete, ".stuck", ERROR_SHARING_VIOLATION);
+    EXPECT_EQ(Delete("*.*", kFiles), QovResult::IoError);
+    EXPECT_EQ(Delete("*.*", kFiles | DeleteFlag::Skip), QovResult::Ok);
+    EXPECT_EQ(dir.tree(), (Tree{{"a.stuck", "x"}}));
+}
+
+TEST_F(LocalJobs, ASecondDeleteIsRefusedWhileOneRuns) {
+    const DelRequest request{0, kFiles, dir.write("a", "x")};
+    std::atomic<bool> released = false;
+    const FileFault hold(FileOperation::Delete, "a", [&](size_t&) {
+        return WaitUntil([&] { return released.load(); }) ? ERROR_SUCCESS : ERROR_TIMEOUT;
+    });
+    QovDeleteJob job;
+    ASSERT_EQ(job.QovStartDeleteJob(request, kOwnIdentity, {}, Done()), 0u);
+    EXPECT_EQ(job.QovStartDeleteJob(request, kOwnIdentity, {}, Done()), DWORD{ERROR_BUSY});
+    released = true;
+    EXPECT_EQ(Await(), QovResult::Ok);
+}
+
+TEST_F(LocalJobs, ASkippedFolderKeepsAllBelowIt) {
+    for (const char* name : {"top\\kept\\a", "top\\kept\\deep\\b", "top\\other\\c"})
+        dir.write(name, "x");
+    DeleteWalk walk(dir / "top\\*.*", true, kOwnIdentity, {});
+    do {
+        if (walk.Folder().ends_with("kept\\"))
+            walk.SkipFolder();
+        while (walk.NextFile() == ERROR_SUCCESS)
+            EXPECT_EQ(walk.DeleteCurrentFile(), 0u);
+    } while (walk.QovDeleteTree() == ERROR_SUCCESS);
+    EXPECT_TRUE(dir.has("top\\kept\\a") && dir.has("top\\kept\\deep\\b"));
+    EXPECT_FALSE(dir.has("top\\other"));
+}
+
+TEST_F(LocalJobs, RunWaitsForTheProgramOrItsTimeout) {
+    QovRunJob job;
+    QovRunRequest request{.flags = RunFlag::Hidden,
+                          .timeout = QovRunRequest::kWaitForever,
+                          .program = "%ComSpec% /c echo made>out.txt",
+                          .directory = dir.path()};
+    ASSERT_EQ(job.QovRunProgram(request, kOwnIdentity, Done()), 0u);
+    EXPECT_EQ(Await(), QovResult::Ok);
+    EXPECT_EQ(dir.read("out.txt"), "made\r\n");
+
+    const WaitingProgram waiting;
+    request = {.flags = RunFlag::Hidden, .timeout = 1, .program = waiting.commandLine};
+    ASSERT_EQ(job.QovRunProgram(request, kOwnIdentity, Done()), 0u);
+    EXPECT_EQ(Await(), QovResult::ProgramTimeout);
+
+    request.program = "no-such-program.exe";
+    EXPECT_EQ(job.QovRunProgram(request, kOwnIdentity, Done()), DWORD{ERROR_FILE_NOT_FOUND});
+    EXPECT_FALSE(ended);
+}
+
+TEST_F(LocalJobs, OnlyAnExistingFileThatIsNoProgramIsADocument) {
+    EXPECT_TRUE(QovRunIsDocument(dir.write("a.txt", "x"), kOwnIdentity));
+    EXPECT_FALSE(QovRunIsDocument(dir.write("a.Exe.txt", "x"), kOwnIdentity));
+    EXPECT_FALSE(QovRunIsDocument(dir / "missing.txt", kOwnIdentity));
+}
+
+}  // namespace
+}  // namespace qov::test
