@@ -1,7 +1,7 @@
 // Running scripts, one statement at a time, from this process or from any other on the same desktop.
 //
-// The scripts run in the process that called QovInit as a Guest or a Teacher, on the thread that did. A process that
-// only calls QovScriptExecute must not call QovInit as a Guest: it would take the other's requests over.
+// The scripts run in the first process that called QovInit as a Guest or a Teacher, on the thread that did. A process
+// that only calls QovScriptExecute must not call QovInit as a Guest: it would then run its scripts itself.
 #pragma once
 
 #include "qov/api.h"

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
+#include <tuple>
 
 #include "common/basics/owned.h"
 #include "common/basics/sync.h"
@@ -25,11 +27,21 @@ const char* AreaName(KJRole role) {
     return role == KJ_ROLE_STUDENT || role == KJ_ROLE_TEACHER ? "QOVQVS" : "QOVQVR";
 }
 
+// Whether no other living process serves the area of this name. The claim lasts as long as the process.
+bool Claim(const char* name) {
+    UniqueHandle claim(CreateEventA(nullptr, TRUE, FALSE, (std::string(name) + "-Owner").c_str()));
+    if (GetLastError() == ERROR_ALREADY_EXISTS)
+        return false;
+    std::ignore = claim.release();
+    return true;
+}
+
 HANDLE OpenSection(SharedAreaMode mode, const char* name) {
-    // Creating a section that exists opens it.
-    return mode == SharedAreaMode::Create
-               ? CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, kSharedAreaSize, name)
-               : OpenFileMappingA(FILE_MAP_READ | FILE_MAP_WRITE, TRUE, name);
+    if (mode == SharedAreaMode::Open)
+        return OpenFileMappingA(FILE_MAP_READ | FILE_MAP_WRITE, TRUE, name);
+    // Creating a section that exists opens it: a caller may still hold that of an owner who has gone.
+    return CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, kSharedAreaSize,
+                              Claim(name) ? name : nullptr);
 }
 
 }  // namespace

@@ -11,7 +11,8 @@ constexpr size_t kSharedAreaSize = 53854;
 
 enum class SharedAreaMode { Open, Create };
 
-// A view of the role's area, or null. Create also zeroes it.
+// A view of the role's area, or null. Create also zeroes it; while another process serves that area, and so may be
+// running scripts in it, Create makes one for this process alone.
 [[nodiscard]] void* QovSharedAreaOpen(SharedAreaMode mode, KJRole role);
 
 // Leaves alone what QovSharedAreaOpen did not return.
