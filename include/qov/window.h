@@ -23,7 +23,7 @@
 // A pair in one parameter has its first member in the high word.
 typedef enum ZWLEvent {
     ZWL_EV_INIT = 1,             // p1: the user data
-    ZWL_EV_AFTERINIT = 2,        // The dialog is on the screen.
+    ZWL_EV_AFTERINIT = 2,        // The first message after it.
     ZWL_EV_CLOSE = 3,            // ZWL_DEFAULT closes the dialog; anything else turns into ZWL_IDCANCEL.
     ZWL_EV_DESTROY = 4,          // The last event.
     ZWL_EV_SIZE = 6,             // p1: client width and height
