@@ -6,6 +6,7 @@
 #include <span>
 
 #include "engine/util/text.h"
+#include "engine/wire/icon_palette.h"
 #include "filemanager/model/pane_id.h"
 #include "zwl/pictures.h"
 
@@ -31,16 +32,11 @@ constexpr std::array<IconResources, kFixedImageCount> kFixedIcons{{
     {IDI_ROW_FILE, IDI_ROW_FILE_SMALL},
 }};
 
-// 0xRRGGBB, as a 32-bit bitmap holds a pixel.
-constexpr std::array<uint32_t, 16> kStandardColors{0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
-                                                   0x008080, 0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00,
-                                                   0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
-
 UniqueIcon IconFromBits(int side, std::span<const uint8_t> colors, std::span<const uint8_t> mask) {
     std::vector<uint32_t> pixels;
     for (const uint8_t pair : colors) {
-        pixels.push_back(kStandardColors[pair / kStandardColors.size()]);
-        pixels.push_back(kStandardColors[pair % kStandardColors.size()]);
+        pixels.push_back(kIconPalette[pair / kIconPalette.size()]);
+        pixels.push_back(kIconPalette[pair % kIconPalette.size()]);
     }
     constexpr int kBitsPerPixel = 32;
     const UniqueBitmap colorBitmap(CreateBitmap(side, side, 1, kBitsPerPixel, pixels.data()));

@@ -1,0 +1,14 @@
+// The colours that the four bits of an icon's pixel stand for in a message.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace qov {
+
+// 0xRRGGBB, as a 32-bit bitmap holds a pixel.
+constexpr std::array<uint32_t, 16> kIconPalette{0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
+                                                0x008080, 0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00,
+                                                0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+
+}  // namespace qov
