@@ -1,6 +1,11 @@
 // The module's entry point.
 #include <windows.h>
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD, LPVOID) {
+#include "common/basics/guarded.h"
+#include "module/start.h"
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
+    if (reason == DLL_PROCESS_ATTACH)
+        qov::Guarded([&] { qov::QovProcessAttach(module); });
     return TRUE;
 }

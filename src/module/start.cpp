@@ -9,6 +9,7 @@
 #include "engine/app/module_state.h"
 #include "engine/app/options.h"
 #include "engine/app/shared_area.h"
+#include "engine/browse/browse_service.h"
 #include "engine/job/job_service.h"
 #include "engine/session/listener.h"
 #include "engine/util/trace.h"
@@ -20,7 +21,7 @@
 namespace qov {
 namespace {
 
-constexpr Services kServices = {.job = MakeJobService};
+constexpr Services kServices = {.browse = MakeBrowseService, .job = MakeJobService};
 
 void RegisterHelpFile(std::string_view name) {
     char path[2 * MAX_PATH];
