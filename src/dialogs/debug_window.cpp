@@ -51,6 +51,10 @@ HWND OpenDebugWindow(HWND parent) {
     return Dialog::OpenModeless(std::make_unique<DebugWindow>(), parent);
 }
 
+bool HasDebugWindow() {
+    return debugWindow != nullptr;
+}
+
 void DebugPrintf(const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);

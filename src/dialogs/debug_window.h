@@ -12,6 +12,7 @@ namespace qov {
 
 // A modeless child dialog of `parent` that closes with it. It is hidden unless the profile says ShowDebug.
 HWND OpenDebugWindow(HWND parent);
+bool HasDebugWindow();
 
 // Appends a line to the debug window that was opened last, if it is still there.
 QOV_PRINTF(1, 2) void DebugPrintf(const char* format, ...);

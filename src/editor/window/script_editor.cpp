@@ -11,6 +11,7 @@
 #include "editor/files/script_storage.h"
 #include "editor/resource_ids.h"
 #include "editor/window/palettes.h"
+#include "editor/window/script_run.h"
 #include "engine/app/posters.h"
 #include "engine/util/text.h"
 #include "engine/util/trace.h"
@@ -80,7 +81,8 @@ void ScriptEditor::OnInit() {
 }
 
 void ScriptEditor::OnAfterInit() {
-    OpenDebugWindow(Window());
+    if (!HasDebugWindow())
+        OpenDebugWindow(Window());
     Exclusively([this] {
         SetText(IDC_EDITOR_FILE, reportedName_);
         const bool loaded = !reportedName_.empty() && ScriptEditOpen();
@@ -93,13 +95,15 @@ void ScriptEditor::OnAfterInit() {
         if (loaded)
             Post(WM_COMMAND, IDC_EDITOR_RUN);
         else
-            ScriptEditLog(kAppend, RunOutcomeText({QovResult::ScriptNotInitialized}));
+            ScriptEditLog(kAppend, RunOutcomeText(QovResult::ScriptNotInitialized, 0));
     });
 }
 
 void ScriptEditor::OnDestroy() {
+    if (RunSheet())
+        SessClose(*run_);
     Report(SCRIPT_ACTION_DESTROY);
-    const bool unload = run_.UnloadGuest();
+    const bool unload = run_ && run_->unloadGuest;
     Trace(unload ? " qzqz posting guest with SCRIPT_ACTION_CLOSE "
                  : " qzqz posting guest with SCRIPT_ACTION_FINISHED ");
     Report(unload ? SCRIPT_ACTION_CLOSE : SCRIPT_ACTION_FINISHED);
@@ -108,7 +112,8 @@ void ScriptEditor::OnDestroy() {
 void ScriptEditor::OnCancel() {
     if (busy_) {
         closePending_ = true;
-        run_.Cancel();
+        if (RunSheet())
+            SessCancel(*run_);
         return;
     }
     Exclusively([this] {
@@ -326,11 +331,13 @@ void ScriptEditor::Run() {
         return;
     Report(SCRIPT_ACTION_RUN);
     Show(kSelf, false);
-    const RunOutcome outcome = run_.Run(Window(), *document_, Text(IDC_EDITOR_FILE));
+    PrepareScriptRun(run_.emplace(), Window(), *document_, Text(IDC_EDITOR_FILE));
+    if (TransferStatusSheet(*run_) < 0)
+        run_->result = QovResult::InternalError;
     Show(kSelf);
     Report(SCRIPT_ACTION_READY);
-    ScriptEditLog(kAppend, RunOutcomeText(outcome));
-    if (closeAfterRun_ || run_.UnloadGuest())
+    ScriptEditLog(kAppend, RunOutcomeText(run_->result, run_->exResult));
+    if (closeAfterRun_ || run_->unloadGuest)
         closePending_ = true;
 }
 
@@ -353,11 +360,11 @@ void ScriptEditor::Report(uint32_t action) const {
 }
 
 void ScriptEditor::OnRequest(WPARAM request) {
-    const HWND sheet = run_.Sheet();
+    const HWND sheet = RunSheet();
     switch (request) {
     case SCRIPT_REQUEST_CLOSE:
         if (sheet)
-            run_.Cancel();
+            SessCancel(*run_);
         else
             Post(WM_COMMAND, ZWL_IDCANCEL);
         break;

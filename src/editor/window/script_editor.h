@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "editor/document/script_document.h"
-#include "editor/window/script_run.h"
 #include "editor/window/step_tree.h"
 #include "qov/editor.h"
+#include "status/session.h"
 #include "zwl/dialog.h"
 
 namespace qov {
@@ -51,6 +51,7 @@ private:
     StepTree Tree() const;
 
     void Run();
+    HWND RunSheet() const { return run_ ? run_->sheet : nullptr; }
     void ScriptEditLog(int position, std::string_view line) const;
 
     // The application.
@@ -60,8 +61,8 @@ private:
     const uint32_t openMode_;
     std::string reportedName_;  // the script's name as the application knows it
     std::optional<ScriptDocument> document_;
-    ScriptRun run_;
-    int palette_ = 0;  // the id of the one that is shown
+    std::optional<QvSession> run_;  // the one under way, or the latest
+    int palette_ = 0;               // the id of the one that is shown
     bool modified_ = false;
     bool closeAfterRun_ = false;
     bool busy_ = false;
