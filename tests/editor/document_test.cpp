@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "editor/document/global_settings.h"
+#include "editor/statements/statement_text.h"
+#include "editor/statements/transfer_form.h"
+#include "script_text.h"
+
+namespace qov::test {
+namespace {
+
+Lines AllLines(std::string text) {
+    TextLineReader reader = ReaderOf(std::move(text));
+    Lines lines;
+    while (auto line = ReadTextLine(reader))
+        lines.push_back(*line);
+    return lines;
+}
+
+ScriptDocument ScriptOf(const Lines& body) {
+    LoadedScript loaded = LoadText("Script\r\n" + Joined(body) + "ScriptEnd\r\n");
+    EXPECT_EQ(loaded.errors, Lines{});
+    return std::move(loaded.document);
+}
+
+TEST(ScriptDocuments, LinesEndAtAnyRunOfCrAndLf) {
+    EXPECT_EQ(AllLines("\na\r\nb\rc\n\n\r\nd"), (Lines{"", "a", "b", "c", "d"}));
+    EXPECT_EQ(AllLines(""), Lines{});
+    const std::string almostFull(999, 'x');
+    EXPECT_EQ(AllLines(almostFull + "\r\na" + std::string(3000, '\n') + "b"), (Lines{almostFull, "a", "b"}));
+    EXPECT_EQ(AllLines(almostFull + "yz\n"), (Lines{almostFull + 'y', "z"}));
+}
+
+TEST(ScriptDocuments, AFileInNormalFormIsSavedAsItWasLoaded) {
+    const std::string file =
+        Joined({";Nightly", ";*************************", "Script", "SET Copy=H_G", "SET Timeout=5", "",
+                "WAIT 10:00:00 /Delay", "", "CONNECT a.kjc", R"(COPY "C:\My Files" D:\x /S    ;why)", "RUN a.exe",
+                "LOGOFF", "ConnectEnd", "", "CONNECT /Mode=Guest", "", "ConnectEnd", "RUN b.exe /Guest", "ScriptEnd"});
+    const LoadedScript loaded = LoadText(file);
+    EXPECT_EQ(loaded.errors, Lines{});
+    EXPECT_EQ(loaded.document.description, "Nightly");
+    EXPECT_EQ(FormatScriptFile(loaded.document), file);
+}
+
+TEST(ScriptDocuments, ALineIsNormalisedOnlyWhenThatKeepsItsMeaning) {
+    const Lines asWritten = {"copy a b /OverwriteExisting=No", "move /Target=b /Source=a",
+                             "DEL " + std::string(258, 'x')};
+    Lines block = asWritten;
+    block.insert(block.begin(), {"CONNECT x", R"(copy   "a", b -s=yes)"});
+    block.push_back("CONNECTEND");
+
+    Lines expected = asWritten;
+    expected.insert(expected.begin(), "COPY a b /S");
+    EXPECT_EQ(ChildTexts(ScriptOf(block).root.children.at(1)), expected);
+}
+
+TEST(ScriptDocuments, BadLinesAreReportedAndDropped) {
+    const LoadedScript loaded = LoadText(Joined({";x", "SET Delta=No", "Script", "FOO", "COPY a b", "ConnectEnd",
+                                                 "CONNECT /LoginPassword=00FF /Oops", "CONNECT a", "LOGOFF"}));
+    ASSERT_EQ(loaded.errors.size(), 6u);
+    EXPECT_EQ(loaded.errors[0], "Syntax error: line 2 Error#: 300h - SET Delta=No");
+    EXPECT_EQ(loaded.errors[1], "Syntax error: line 4 Error#: 204h - FOO");
+    EXPECT_EQ(loaded.errors[2], "Syntax error: line 5 Error#: 302h - COPY a b");
+    EXPECT_EQ(loaded.errors[3].find("00FF"), std::string::npos);
+    EXPECT_EQ(loaded.errors[4], "Syntax error: line 10 Error#: 301h - LOGOFF");
+    EXPECT_EQ(loaded.errors[5], "Syntax error: line 10 Error#: 303h - LOGOFF");
+    EXPECT_TRUE(loaded.isScript);
+    EXPECT_EQ(ChildTexts(loaded.document.root), (Lines{"Global Settings", "CONNECT a"}));
+    EXPECT_TRUE(IsYes(loaded.document.globals, SP_Delta));
+
+    const LoadedScript unframed = LoadText("CONNECT a\nConnectEnd\n");
+    EXPECT_EQ(unframed.errors, Lines{"Syntax error: line 3 Error#: 301h - ConnectEnd"});
+    EXPECT_TRUE(unframed.isScript);
+    EXPECT_FALSE(LoadText("Dear Ann,\r\n\r\nsee you soon.\r\n").isScript);
+}
+
+TEST(ScriptDocuments, SetLinesAreHoistedAndTheLastWinsWithoutLosingTheOthers) {
+    const ScriptDocument document = ScriptOf({"SET Copy=G_G /SkipHidden /Delta=No", "SET Log=a", "CONNECT x",
+                                              "SET Delta=Yes", "CONNECTEND", "SET LogDescription=b", "SET Log=c"});
+    EXPECT_EQ(ChildTexts(document.settings()),
+              (Lines{"SET Delta=Yes", "SET Copy=G_G", "SET SkipHidden=Yes", "SET Log=c", "SET LogDescription=b"}));
+    EXPECT_TRUE(IsYes(document.globals, SP_Delta));
+}
+
+TEST(ScriptDocuments, ShowingTheGlobalSettingsRewritesWhatTheSheetKnowsAndKeepsTheRest) {
+    ScriptDocument document = ScriptOf({"SET Compression=Low", "SET Copy=H_H", "SET OnError=None", "SET Log=null"});
+    for (const std::string& line : ScriptBuildSetLines(ReadTransferForm({}, document.globals)))
+        EXPECT_EQ(ScriptEditAddGlobal(document, line), CMDERR_NONE) << line;
+    ScriptEditShowGlobals(document);
+    EXPECT_EQ(ChildTexts(document.settings()),
+              (Lines{"SET Compression=Low", "SET Copy=G_H", "SET OnError=None", "SET Log=None", "SET Delta=Yes",
+                     "SET CrashRecovery=Yes", "SET OverwriteExisting=Yes", "SET OverwriteSystem=Yes",
+                     "SET OverwriteReadOnly=Yes", "SET OverwriteHidden=Yes", "SET OnComError=NextHost",
+                     "SET AtEnd=None", "SET UnloadGuest=No", "SET LogAppend=No"}));
+}
+
+TEST(ScriptDocuments, StepsGoWhereTheSelectionSaysAndABlockIsNeverLeftWithoutAChild) {
+    ScriptDocument document = NewScriptDocument("x");
+    const StepId connect = AddStep(document, document.settings().id, false, "CONNECT a");
+    const auto block = [&] { return ChildTexts(*FindStep(document.root, connect)); };
+    EXPECT_EQ(block(), Lines{""});
+
+    const StepId logoff = AddStep(document, connect, true, "LOGOFF");
+    const StepId first = AddStep(document, connect, true, "DEL a");
+    const StepId middle = AddStep(document, first, true, "DEL b");
+    AddStep(document, connect, false, "WAIT 1:0:0");
+    EXPECT_EQ(block(), (Lines{"DEL a", "DEL b", "LOGOFF"}));
+    EXPECT_EQ(ChildTexts(document.root), (Lines{"Global Settings", "CONNECT a", "WAIT 1:0:0"}));
+
+    RewriteStep(document, connect, "CONNECT b");
+    EXPECT_EQ(DeleteStep(document, middle), logoff);
+    EXPECT_EQ(DeleteStep(document, logoff), first);
+    const StepId placeholder = DeleteStep(document, first);
+    EXPECT_EQ(block(), Lines{""});
+
+    AddStep(document, placeholder, true, R"(USERCMD "GET_INVENTORY=SI_ONE_STEP")");
+    EXPECT_EQ(block(), (Lines{R"(USERCMD "GET_INVENTORY=SI_GENERATE")", R"(USERCMD "GET_INVENTORY=SI_RETRIEVE")",
+                              R"(COPY "%TEMP%\si_out.xml" "%TEMP%\si_out.xml" /Copy=H_G /H)",
+                              R"(USERCMD "GET_INVENTORY=SI_COMPLETE %TEMP%\si_out.xml")"}));
+    EXPECT_EQ(FindStep(document.root, connect)->children[2].kind, ScriptStepKind::Copy);
+}
+
+TEST(ScriptDocuments, EveryStepOfALongScriptIsSaved) {
+    Lines block(6000, "LOGOFF");
+    block.front() = "CONNECT a";
+    block.back() = "ConnectEnd";
+    EXPECT_TRUE(FormatScriptFile(ScriptOf(block)).ends_with(Joined(block) + "ScriptEnd\r\n"));
+}
+
+}  // namespace
+}  // namespace qov::test
