@@ -108,9 +108,10 @@ void CommObj::SendKeepAliveIfDue() {
 
 std::optional<CommMsg> CommObj::Receive() {
     while (IsConnected() && failure_ == PXR_OK) {
+        const uint8_t sendFailure = sendFailure_;
         if (receivePending_) {
             // Everything that had arrived has been handed out, so a failed send may now end the link.
-            failure_ = sendFailure_.load();
+            failure_ = sendFailure;
             break;
         }
         if (reading_ == Reading::Nothing) {

@@ -58,10 +58,10 @@ ExecObj::Next SlotSession::CMExecuteFunction() {
     // Read before the round, so that the commands that came before the hang-up are still served.
     const bool hangUp = hangUp_;
     const auto next = Guarded(ExecObj::Next::End, [&] { return Serve(); });
-    if (next == ExecObj::Next::End)
-        Guarded([&] { Fail(); });
-    else if (hangUp)
+    if (hangUp)
         EndService(SessionEnd::HungUp);
+    else if (next == ExecObj::Next::End)
+        Guarded([&] { Fail(); });
     else
         return next;
     link_.reset();
