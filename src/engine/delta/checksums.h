@@ -44,7 +44,7 @@ public:
 
     // Moves one byte on. This runs for every byte that matches nothing, so it neither divides nor branches.
     void FTDeltaRollSum(uint8_t out, uint8_t in) {
-        a_ = Lift(Lift(a_ + in - out) - kModulus);
+        a_ = Lift(a_ + Lift(in - out) - kModulus);
         b_ = Lift(b_ + Lift(a_ - kWeights[out]) - kModulus);
     }
 

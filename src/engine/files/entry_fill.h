@@ -11,7 +11,7 @@ namespace qov {
 constexpr FileAttributes kSettableAttributes = {FileAttribute::ReadOnly, FileAttribute::Hidden, FileAttribute::System,
                                                 FileAttribute::Archive};
 
-// The system has several records with these same fields. The names are left empty.
+// The system has two records with these same fields. The names are left empty.
 template <class Record>
 KJFileEntry KJFileEntryFill(const Record& record) {
     KJFileEntry entry;

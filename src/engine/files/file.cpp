@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/basics/strings.h"
-#include "engine/files/entry_fill.h"
+#include "engine/files/file_time.h"
 #include "engine/files/names.h"
 #include "engine/files/system_call.h"
 
@@ -198,11 +198,11 @@ DWORD KJFileSetEnd(const File& file) {
     return CallOnFile(file, [&] { return SetEndOfFile(file.handle.get()); });
 }
 
-DWORD KJFileGetEntry(const File& file, KJFileEntry& entry) {
-    BY_HANDLE_FILE_INFORMATION information;
-    const DWORD error = CallOnFile(file, [&] { return GetFileInformationByHandle(file.handle.get(), &information); });
+DWORD KJFileGetTimes(const File& file, FileDates& dates) {
+    FILETIME creation, access, write;
+    const DWORD error = CallOnFile(file, [&] { return GetFileTime(file.handle.get(), &creation, &access, &write); });
     if (!error)
-        entry = KJFileEntryFill(information);
+        dates = {ToDateTime(write), ToDateTime(creation), ToDateTime(access)};
     return error;
 }
 

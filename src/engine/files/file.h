@@ -61,8 +61,7 @@ enum class SeekFrom : DWORD { Begin = FILE_BEGIN, Current = FILE_CURRENT, End = 
 [[nodiscard]] DWORD KJFileGetSize(const File& file, uint64_t& size);
 [[nodiscard]] DWORD KJFileSetEnd(const File& file);
 
-// Dates, attributes and size; the names are left empty.
-[[nodiscard]] DWORD KJFileGetEntry(const File& file, KJFileEntry& entry);
+[[nodiscard]] DWORD KJFileGetTimes(const File& file, FileDates& dates);
 
 // A date that is all zero, or impossible, stays as it is.
 DWORD KJFileSetTimes(const File& file, const FileDates& dates);

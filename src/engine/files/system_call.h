@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/launch/impersonation.h"
+#include "common/system/errors.h"
 #include "engine/files/file_errors.h"
 #include "engine/files/file_hook.h"
 
@@ -17,10 +18,7 @@ DWORD CallAs(UserContext context, Call&& call) {
     const Impersonation user(context);
     if (user.Error())
         return user.Error();
-    if (call())
-        return ERROR_SUCCESS;
-    const DWORD error = GetLastError();
-    return error ? error : ERROR_GEN_FAILURE;
+    return call() ? ERROR_SUCCESS : LastErrorOfFailure();
 }
 
 template <class Call>

@@ -126,13 +126,12 @@ DWORD FileSender::OpenSource() {
         error = open(item_.Path(), source_, FileAccess::ReadAndSetTimes, job_.User());
 
     // What the search said may be out of date.
-    KJFileEntry current;
+    uint64_t size = 0;
     if (!error)
-        error = KJFileGetEntry(source_, current);
-    if (!error) {
-        item_.entry.dates = current.dates;
-        item_.entry.size = current.size;
-    }
+        error = KJFileGetTimes(source_, item_.entry.dates);
+    if (!error)
+        error = KJFileGetSize(source_, size);
+    item_.entry.size = size;
     return error;
 }
 

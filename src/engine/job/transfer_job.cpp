@@ -64,11 +64,15 @@ void FTJob::FTJobEnumFiles() {
     if (const DWORD error = files_->Next(item.entry))
         return OnLastFile(error);
     foundFile_ = true;
-    item.target += names_.Apply(item.entry.name);
-    if (IsPurge())
-        StartPurger(std::move(item));
-    else
+    const std::string name = names_.Apply(item.entry.name);
+    if (!IsPurge()) {
+        item.target += name;
         task_ = std::make_unique<FileSender>(job_, std::move(item));
+    } else if (!HasWildcards(name) || names_.CouldGive(item.entry.name)) {
+        // A clone of some files only, such as "a*.txt", is about the files of that kind here.
+        item.target += HasWildcards(name) ? item.entry.name : name;
+        StartPurger(std::move(item));
+    }
 }
 
 void FTJob::OnLastFile(DWORD error) {
@@ -80,15 +84,19 @@ void FTJob::OnLastFile(DWORD error) {
         End({QovResult::IoError, error});
     } else if (error == ERROR_PATH_NOT_FOUND) {
         folders_.AtTop() ? OnSourceMissing() : LeaveFolder();
-    } else if (foundFile_ || IsPurge()) {
-        return;
-    } else if (pattern_.find('*') == pattern_.npos) {
-        End({QovResult::FileNotFound});
-    } else if (job_.session.PeerHello().rights.has(Right::EmptyFolders)) {
-        task_ = std::make_unique<FolderSender>(job_, CurrentFolderItem());
-    } else {
-        unsent_.push_back(folders_.Folder());
+    } else if (!foundFile_ && !IsPurge()) {
+        OnFolderWithoutFiles();
     }
+}
+
+void FTJob::OnFolderWithoutFiles() {
+    const bool namedFile = pattern_.find('*') == pattern_.npos;
+    if (namedFile && folders_.AtTop())
+        End({QovResult::FileNotFound});
+    else if (!namedFile && job_.session.PeerHello().rights.has(Right::EmptyFolders))
+        task_ = std::make_unique<FolderSender>(job_, CurrentFolderItem());
+    else
+        unsent_.push_back(folders_.Folder());
 }
 
 // The job that runs the other way may be about to create it.

@@ -39,6 +39,7 @@ private:
     void BeginFolder();
     void FTJobEnumFiles();
     void OnLastFile(DWORD error);
+    void OnFolderWithoutFiles();
     void OnSourceMissing();
     void FTJobWalkFolders();
     void FinishFolder();

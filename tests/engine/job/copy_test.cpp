@@ -38,7 +38,8 @@ TEST_P(JobCopy, BringsATreeWithItsTimesAndAttributes) {
 TEST_P(JobCopy, ReportsTheStepsOfAFileFromBothEnds) {
     ASSERT_EQ(Run({}, "from\\a.zip", "to\\b.*"), QovResult::FileNotFound);
     dir.write("from\\a.zip", "abc");
-    ASSERT_EQ(Run({}, "from\\a.zip", "to\\b.*"), QovResult::Ok);
+    dir.makeFolder("from\\without");
+    ASSERT_EQ(Run(JobFlag::Subfolders, "from\\a.zip", "to\\b.*"), QovResult::Ok);
 
     std::vector<uint32_t> kinds;
     for (const StoredMsg& message : rig.heard) {
@@ -209,6 +210,13 @@ TEST_P(JobCopy, PurgeDeletesOnlyWhatTheOtherSideLacks) {
         EXPECT_TRUE(dir.has(std::string("from\\") + name)) << name;
     EXPECT_FALSE(dir.has("from\\extra") || dir.has("from\\gone"));
     EXPECT_EQ(To(), other);
+}
+
+TEST_P(JobCopy, PurgeOfSomeFilesLeavesTheOthers) {
+    for (const char* name : {"from\\a1.txt", "to\\a1.txt", "from\\a2.txt", "from\\b.txt"})
+        dir.write(name, "x");
+    EXPECT_EQ(Run(kPurge, "from\\*.*", "to\\a*.txt"), QovResult::Ok);
+    EXPECT_EQ(From(), (Tree{{"a1.txt", "x"}, {"b.txt", "x"}}));
 }
 
 TEST(JobRules, JudgeAnExistingTarget) {
