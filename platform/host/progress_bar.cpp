@@ -20,6 +20,12 @@ bool OnTerminal() {
     return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode);
 }
 
+// In one write: standard error has no buffer, and the line would flicker.
+void Show(std::string line) {
+    line.resize(kLineWidth, ' ');
+    std::fputs((line + '\r').c_str(), stderr);
+}
+
 double ToNumber(QovByteCount count) {
     return static_cast<double>(uint64_t{count.high} << 32 | count.low);
 }
@@ -35,7 +41,7 @@ std::string FileName(const QovScriptStats& stats) {
 
 ProgressBar::~ProgressBar() {
     if (drawn_)
-        std::fprintf(stderr, "\r%*s\r", kLineWidth, "");
+        Show("");
 }
 
 // Nothing is counted before a script's transfer, so the bar is that of the current file.
@@ -53,7 +59,7 @@ void ProgressBar::draw(const ScriptSlot& slot) {
                   FileName(shown).c_str(), kBarWidth, filled.c_str(), part * 100,
                   forward.filesStarted + backward.filesStarted,
                   (ToNumber(forward.totalDone) + ToNumber(backward.totalDone)) / kMebibyte);
-    std::fprintf(stderr, "\r%-*s", kLineWidth, line);
+    Show(line);
     drawn_ = true;
 }
 

@@ -1,0 +1,294 @@
+#include <gmock/gmock.h>
+#include <rurov.h>
+
+#include "../script_fixture.h"
+#include "common/basics/owned.h"
+#include "common/basics/strings.h"
+#include "engine/wire/job_messages.h"
+#include "support/process.h"
+#include "support/relay.h"
+
+namespace qov::test {
+namespace {
+
+using testing::Contains;
+using testing::Each;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
+using testing::StartsWith;
+
+constexpr char kConnect[] = "CONNECT /Mode=Guest";
+constexpr char kConnectByName[] = "CONNECT /Mode=CommProfile /Profile=tcp /Name=there";
+
+using ScriptStatements = ScriptFixture;
+
+TEST_F(ScriptStatements, EachGivesItsCodeForWhatItCannotDo) {
+    const std::pair<std::string, uint32_t> cases[] = {
+        {"", 0},
+        {"; only a comment", 0},
+        {"CONNECTEND", 0},
+        {"xCONNECTEND", 0},
+        {"FOO", 1},
+        {"GLOBAL", 1},
+        {"INVENTORY x", 1},
+        {"WAIT 25:00:00", 1},
+        {"COPY a b", 9},
+        {"SYNC a b", 9},
+        {"RUN x", 9},
+        {"DEL x", 9},
+        {"BROWSE x", 9},
+        {"LOGOFF", 9},
+        {"USERCMD x", 9},
+        {"CONNECT", 1},
+        {"CONNECT /Mode=CommProfile /Name=x", 1},
+        {"CONNECT /Mode=CommProfile /Profile=TCP", 1},
+        {"CONNECT /Mode=CommProfile /Profile=Pigeon /Name=x", 1},
+        {kConnectByName + std::string(" /LoginPassword=secret"), 1},
+        {kConnectByName + std::string(" /LoginName=") + std::string(33, 'x'), 1},
+        {"CONNECT missing.kjc /OnComError=9", 81},
+        {"RUN no-such-program.exe /Guest", 80},
+        {"xCONNECT nobody", 81},
+        {kConnect, 0},
+        {kConnect, 9},
+        {"COPY a b /D=2010-13-45", 1},
+        {"BROWSE /First", 1},
+        {"BROWSE x /Next", 1},
+        {"USERCMD \"GET_INVENTORY=SI_COMPLETE missing.xml\"", 1},
+    };
+    for (const auto& [statement, code] : cases)
+        EXPECT_EQ(Run(statement), code) << statement;
+
+    EXPECT_THAT(logged, Contains("ERROR 1 FOO"));
+    EXPECT_THAT(logged, Not(Contains(HasSubstr("comment"))));
+    EXPECT_EQ(ScriptSendCommand(script, std::string(1656, ';')), QovResult::SyntaxError);
+    EXPECT_EQ(ScriptSendCommand(script, "CANCEL"), QovResult::InvalidCommand);
+    EXPECT_EQ(ScriptSendCommand(nullptr, "SET /Delta"), QovResult::ScriptNotInitialized);
+}
+
+TEST_F(ScriptStatements, TheApplicationGetsTheLoginAndNoRecordDoes) {
+    const std::string digits = "AA19188A018BDC445426E0C9B1A4A74F";
+    ASSERT_EQ(Run(kConnectByName + std::string(" /GWName=behind /LoginName=ada /LoginPassword=") + digits), 0u);
+    EXPECT_THAT(script->statement, Not(HasSubstr(digits)));
+    ASSERT_EQ(Run("CONNECTEND"), 0u);
+    ASSERT_EQ(Run(kConnectByName), 0u);
+    EXPECT_EQ(Run("CONNECT /Oops /LoginPassword=" + digits), 1u);
+
+    const auto requests = Requests(QOV_CMD_CONNECT);
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_STREQ(requests[0].connect.gateway, "there");
+    EXPECT_STREQ(requests[0].connect.host, "behind");
+    EXPECT_STREQ(requests[0].connect.loginName, "ada");
+    EXPECT_STREQ(requests[0].connect.password, "secret");
+    EXPECT_STREQ(requests[1].connect.password, "");
+    EXPECT_THAT(logged, Each(Not(HasSubstr(digits))));
+}
+
+TEST_F(ScriptStatements, AConnectThatTheApplicationFailsOrIgnoresLeavesTheScriptUsable) {
+    application.connectError = 20;
+    EXPECT_EQ(Run(kConnectByName), 81u);
+    EXPECT_EQ(script->exError, 20u);
+    EXPECT_THAT(logged, ElementsAre(StartsWith("CALL 0 CONNECT"), "CALLEND 81"));
+
+    const uint32_t mask = QovSetCallBackMask(QOV_MASK_RIGHTS);
+    EXPECT_EQ(Run(kConnectByName), 13u);
+    QovSetCallBackMask(mask);
+
+    application.connectError = 0;
+    SetEnvironmentVariableA("BOOKS", temp.path().c_str());
+    temp.write("host.kjc", "");
+    EXPECT_EQ(Run("CONNECT %BOOKS%\\host.kjc"), 0u);
+    EXPECT_EQ(Requests(QOV_CMD_CONNECT_TEXT).at(0).connectText.text, temp / "host.kjc");
+}
+
+TEST_F(ScriptStatements, CancelEndsEachWaitOnce) {
+    const auto cancel = [&](const std::string& statement, const std::function<bool()>& when) {
+        logged.clear();
+        Start(statement);
+        EXPECT_TRUE(WaitUntil(when)) << statement;
+        EXPECT_EQ(ScriptSendCommand(script, "SET /Delta"), QovResult::ScriptBusy);
+        EXPECT_EQ(ScriptSendCommand(script, "cancel"), QovResult::Ok);
+        EXPECT_EQ(Finish(), 5u) << statement;
+    };
+    const auto logs = [&](size_t count) { return [this, count] { return logged.size() >= count; }; };
+    const std::string endless = "RUN \"" + QovHostPath() + " script " + temp.write("wait.kjs", "WAIT 00:02:00 /Delay") +
+                                "\" /Timeout=1000 /RunMode=Hidden";
+
+    Start(kConnect);
+    ScriptSendCommand(script, "CANCEL");
+    EXPECT_EQ(Finish(), 5u);
+
+    cancel("WAIT 01:00:00 /Delay", logs(1));
+    EXPECT_THAT(logged, ElementsAre("WAIT 0 WAIT 01:00:00 /Delay", "WAIT END 5 WAIT 01:00:00 /Delay"));
+    cancel(endless + " /Guest", logs(1));
+
+    application.connectError = 20;
+    cancel(kConnectByName + std::string(" /OnComError=9"), logs(2));
+
+    ASSERT_EQ(Run(kConnect), 0u);
+    cancel(endless, logs(1));
+    EXPECT_EQ(Run("WAIT 00:00:01 /Delay"), 0u);
+}
+
+TEST_F(ScriptStatements, TheApplicationHangsUpUnlessItOnlyReportsAnError) {
+    Start("WAIT 00:00:01 /Delay");
+    PostMessageA(script->scriptWindow, KJ_GUEST_POST, MAKEWORD(24, QOV_POST_HANG_UP), 0);
+    EXPECT_EQ(Finish(), 0u);
+
+    Start("WAIT 01:00:00 /Delay");
+    PostMessageA(script->scriptWindow, KJ_GUEST_POST, MAKEWORD(0, QOV_POST_HANG_UP), 0);
+    EXPECT_EQ(Finish(), 5u);
+}
+
+TEST_F(ScriptStatements, CommandsReachTheHostsApplication) {
+    ASSERT_EQ(Run(kConnectByName), 0u);
+    const std::pair<const char*, QovAppCommand> commands[] = {{"LOGOFF", QOV_CMD_LOGOFF},
+                                                              {"RESTART", QOV_CMD_RESTART},
+                                                              {"POWEROFF", QOV_CMD_POWEROFF},
+                                                              {"LOCKWORKSTATION", QOV_CMD_LOCK},
+                                                              {"USERCMD hello", QOV_CMD_PEER_COMMAND}};
+    for (const auto& [statement, command] : commands) {
+        EXPECT_EQ(Run(statement), 0u);
+        EXPECT_EQ(Requests(command).size(), 1u) << statement;
+    }
+    EXPECT_STREQ(Requests(QOV_CMD_PEER_COMMAND).at(0).text, "hello");
+
+    application.commandAnswer = 7;
+    EXPECT_EQ(Run("LOGOFF"), 80u);
+    EXPECT_EQ(script->exError, 7u);
+    EXPECT_EQ(logged.back(), "LOGOFF END 80");
+
+    const std::string inventory = temp.write("inventory.xml", "<a/>");
+    EXPECT_EQ(Run("USERCMD \"get_inventory=si_complete  " + inventory + '"'), 0u);
+    EXPECT_EQ(Requests(QOV_CMD_USER_COMMAND).at(0).userCommand.file, inventory);
+    EXPECT_EQ(Requests(QOV_CMD_PEER_COMMAND).size(), 1u);
+}
+
+TEST_F(ScriptStatements, SwitchesOfOneTransferDoNotOutliveIt) {
+    temp.write("a\\top.txt", "top");
+    temp.write("a\\sub\\deep.txt", "deep");
+    Begin({ScriptFlag::KeepSettings, ScriptFlag::Local});
+    ASSERT_EQ(Run(kConnect), 0u);
+
+    EXPECT_EQ(Run(Transfer("COPY", "a\\*.*", "b\\", "/S /Copy=H_G /Log=ignored")), 0u);
+    EXPECT_TRUE(script->hosts[0].transferFlags.has(JobFlag::FromHost));
+    EXPECT_EQ(script->stats[0].sourceSide, 2);
+    EXPECT_EQ(Run(Transfer("COPY", "a\\*.*", "c\\")), 0u);
+    EXPECT_TRUE(temp.has("b\\sub\\deep.txt"));
+    EXPECT_EQ(ReadTree(temp / "c"), (Tree{{"top.txt", "top"}}));
+    EXPECT_EQ(script->stats[0].filesStarted, 3u);
+    EXPECT_EQ(script->stats[0].totalDone, 10u);
+    EXPECT_EQ(logged.back(), "COPY END 0 COPY Guest:\"" + temp / "a\\*.*" + "\"   Guest:\"" + temp / "c\\" + '"');
+}
+
+TEST_F(ScriptStatements, OnErrorDecidesAboutAFileThatCannotBeRead) {
+    const UniqueHandle locked(
+        CreateFileA(temp.write("a\\1.txt", "one").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    temp.write("a\\2.txt", "two");
+    ASSERT_EQ(Run(kConnect), 0u);
+
+    const struct {
+        const char* policy;
+        uint32_t result;
+        int attempts;
+    } cases[] = {{"/OnError=Exit", 80, 1}, {"/OnError=2", 80, 3}, {"/OnError=None", 0, 1}, {"/OnError=NextFile", 0, 1}};
+    for (const auto& [policy, result, attempts] : cases) {
+        logged.clear();
+        EXPECT_EQ(Run(Transfer("COPY", "a\\*.*", "b\\", policy)), result) << policy;
+        EXPECT_EQ(script->exError, result == 0 ? 0u : ERROR_SHARING_VIOLATION);
+        EXPECT_THAT(logged, Contains(StartsWith("FILE ROPEN 80")).Times(attempts)) << policy;
+        EXPECT_EQ(temp.has("b\\2.txt"), result == 0);
+    }
+}
+
+TEST_F(ScriptStatements, ASyncReportsTheFailureOfEitherJob) {
+    temp.write("a\\one.txt", "one");
+    temp.write("b\\two.txt", "two");
+    ASSERT_EQ(Run(kConnect), 0u);
+    EXPECT_EQ(Run(Transfer("SYNC", "a\\one.txt", "b\\none.txt", "/U")), 35u);
+    EXPECT_EQ(Run(Transfer("SYNC", "a\\none.txt", "b\\two.txt", "/U")), 35u);
+}
+
+TEST_F(ScriptStatements, BrowseGivesOneEntryAtATime) {
+    temp.write("only.txt", "12345");
+    ASSERT_EQ(Run(kConnect), 0u);
+    ASSERT_EQ(Run("BROWSE " + temp / "*.txt"), 0u);
+    const auto reply = CommMsgDecode<SourceListReply>(script->browseResult.value());
+    EXPECT_EQ(reply.value().entry.value().name, "only.txt");
+    EXPECT_EQ(Run("BROWSE /Next"), 80u);
+    EXPECT_EQ(script->exError, static_cast<uint32_t>(ERROR_NO_MORE_FILES));
+    EXPECT_EQ(Run("BROWSE /End"), 0u);
+    EXPECT_EQ(Run("BROWSE /Drives /Guest"), 0u);
+    EXPECT_FALSE(CommMsgDecode<SourceListReply>(script->browseResult.value()).value().drives.empty());
+}
+
+TEST_F(ScriptStatements, ALateObserverIsToldWhatWasLoggedBefore) {
+    Run("SET /Delta");
+    script->logTreePending = true;
+    Run("SET Delta=No");
+    Run("SET /Delta");
+    EXPECT_THAT(replayed, ElementsAre("LOG OPEN 0", "SET 0 SET /Delta"));
+}
+
+// A Host in another process, behind a relay that cuts the link.
+class ScriptReconnect : public ScriptFixture {
+protected:
+    ScriptReconnect() {
+        PxrAddress address;
+        char text[PXR_ADDRESS_TEXT_SIZE];
+        EXPECT_TRUE(PxrAddressFromEndpoint(relay.address().c_str(), &address));
+        PxrAddressToText(&address, text);
+        application.address = text;
+    }
+
+    HostProcess host;
+    Relay relay{host.port()};
+};
+
+TEST_F(ScriptReconnect, ABrokenTransferStartsAgain) {
+    const std::string content = RandomBytes(4'000'000);
+    temp.write("a\\big.bin", content);
+    ASSERT_EQ(Run("CONNECT \"" + application.address + "\" /OnComError=1"), 0u);
+    EXPECT_TRUE(Requests(QOV_CMD_CONNECT_TEXT).empty());
+
+    relay.stallAfter(1'000'000);
+    Start(Transfer("COPY", "a\\big.bin", "b\\", "/OverwriteExisting"));
+    ASSERT_TRUE(WaitUntil([&] { return relay.stalled(); }));
+    relay.cut();
+    relay.resume();
+
+    EXPECT_EQ(Finish(), 0u);
+    EXPECT_TRUE(temp.read("b\\big.bin") == content);
+    EXPECT_THAT(logged, Contains(StartsWith("COPY END 81")).Times(1));
+    EXPECT_THAT(logged.back(), StartsWith("COPY END 0"));
+}
+
+TEST_F(ScriptReconnect, ALostHostEndsTheStatementAndTheNextConnectWorks) {
+    temp.write("a\\one.txt", "one");
+    temp.makeFolder("b");
+    ASSERT_EQ(Run(kConnectByName), 0u);
+    ASSERT_EQ(Run(Transfer("SYNC", "a\\*.*", "b\\*.*")), 0u);
+
+    Start("WAIT 01:00:00 /Delay");
+    relay.cut();
+    EXPECT_EQ(Finish(), 81u);
+    EXPECT_EQ(Run(Transfer("COPY", "a\\*.*", "c\\")), 9u);
+    ASSERT_EQ(Run(kConnectByName), 0u);
+    EXPECT_EQ(Run(Transfer("COPY", "a\\*.*", "c\\")), 0u);
+}
+
+TEST_F(ScriptReconnect, TheConnectsOwnCompressionReachesTheLink) {
+    temp.write("a\\text.txt", std::string(1'000'000, 'x'));
+    const auto bytesFor = [&](const std::string& compression, const char* target) {
+        const uint64_t before = relay.bytesCarried();
+        EXPECT_EQ(Run(kConnectByName + compression), 0u);
+        EXPECT_EQ(Run(Transfer("COPY", "a\\text.txt", target)), 0u);
+        EXPECT_EQ(Run("CONNECTEND"), 0u);
+        return relay.bytesCarried() - before;
+    };
+    EXPECT_GT(bytesFor(" /Compression=None", "b\\"), 1'000'000u);
+    EXPECT_LT(bytesFor(" /Compression=High", "c\\"), 100'000u);
+}
+
+}  // namespace
+}  // namespace qov::test

@@ -1,0 +1,236 @@
+// qovhost script against qovhost serve, judged by what is on the disk afterwards.
+#include <gmock/gmock.h>
+#include <qov/script.h>
+
+#include <bit>
+
+#include "support/files.h"
+#include "support/process.h"
+#include "support/relay.h"
+#include "support/wait.h"
+
+namespace qov::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::EndsWith;
+using testing::MatchesRegex;
+
+std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
+    for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+void Age(const std::string& path, int hours) {
+    constexpr uint64_t kTicksPerHour = 36'000'000'000;
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    const auto then = std::bit_cast<FILETIME>(std::bit_cast<uint64_t>(now) - hours * kTicksPerHour);
+    const UniqueHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    EXPECT_TRUE(SetFileTime(file.get(), nullptr, nullptr, &then));
+}
+
+class ScriptRuns : public testing::Test {
+protected:
+    ScriptRuns() {
+        temp.write("guest\\top.txt", "top");
+        temp.write("guest\\empty.txt", "");
+        temp.write("guest\\sub\\deep.bin", RandomBytes(300'000));
+        temp.makeFolder("guest\\hollow");
+        temp.makeFolder("host");
+    }
+
+    // In the text, "$" is the test's folder.
+    Outcome RunScript(const std::string& text) const {
+        temp.write("test.kjs", ReplaceAll(text, "$", temp.path()));
+        return RunQovHost("script test.kjs", {}, temp.path());
+    }
+
+    static std::string Connect(const std::string& address) {
+        return "CONNECT /Mode=CommProfile /Profile=TCP /Name=\"" + address + "\"\r\n";
+    }
+
+    void Succeeds(const std::string& statements, const std::string& address = {}) const {
+        const Outcome outcome =
+            RunScript(Connect(address.empty() ? host.address() : address) + statements + "\nCONNECTEND");
+        EXPECT_EQ(outcome.exitCode, 0u) << statements;
+        EXPECT_EQ(outcome.output, "");
+    }
+
+    Tree Guest() const { return ReadTree(temp / "guest"); }
+    Tree Host() const { return ReadTree(temp / "host"); }
+
+    TempDir temp;
+    HostProcess host;
+};
+
+TEST_F(ScriptRuns, CopyThereAndMoveBack) {
+    Succeeds(R"(COPY $\guest\*.* $\host\ /S)");
+    EXPECT_TRUE(Host() == Guest());
+
+    Succeeds(R"(MOVE $\host\*.* $\back\ /S /Copy=H_G)");
+    EXPECT_TRUE(ReadTree(temp / "back") == Guest());
+    EXPECT_FALSE(temp.has("host"));
+}
+
+TEST_F(ScriptRuns, AnExistingFileIsSkippedUnlessItMayBeOverwritten) {
+    temp.write("host\\top.txt", "mine");
+    Succeeds(R"(COPY $\guest\top.txt $\host\)");
+    EXPECT_EQ(temp.read("host\\top.txt"), "mine");
+    Succeeds(R"(COPY $\guest\top.txt $\host\ /OverwriteExisting)");
+    EXPECT_EQ(temp.read("host\\top.txt"), "top");
+}
+
+TEST_F(ScriptRuns, SyncTakesTheNewerFileOneWayOrBoth) {
+    Age(temp.write("guest\\theirs.txt", "stale"), 2);
+    Age(temp.write("host\\theirs.txt", "fresh"), 1);
+    Age(temp.write("host\\top.txt", "stale"), 2);
+    temp.write("host\\only\\there.txt", "there");
+
+    const Tree before = Guest();
+    Succeeds(R"(SYNC $\guest\*.* $\host\*.* /S /OverwriteExisting /OneWay)");
+    EXPECT_TRUE(Guest() == before);
+    EXPECT_EQ(temp.read("host\\top.txt"), "top");
+    EXPECT_EQ(temp.read("host\\theirs.txt"), "fresh");
+
+    Succeeds(R"(SYNC $\guest\*.* $\host\*.* /S /OverwriteExisting)");
+    EXPECT_EQ(temp.read("guest\\theirs.txt"), "fresh");
+    EXPECT_TRUE(Host() == Guest());
+}
+
+TEST_F(ScriptRuns, ASmallChangeTravelsAsADelta) {
+    std::string content = RandomBytes(2'000'000);
+    Age(temp.write("host\\big.bin", content), 1);
+    temp.write("guest\\big.bin", content.insert(700'000, "inserted"));
+
+    const Relay relay(host.port());
+    Succeeds(R"(SYNC $\guest\big.bin $\host\big.bin /OverwriteExisting /OneWay)", relay.address());
+    EXPECT_TRUE(temp.read("host\\big.bin") == content);
+    EXPECT_LT(relay.bytesCarried(), 100'000u);
+}
+
+TEST_F(ScriptRuns, CloneMakesTheTargetLikeTheSourceWhateverElseIsOnItsLine) {
+    temp.write("host\\extra\\gone.txt", "gone");
+    temp.write("host\\top.txt", "other");
+    const Tree original = Guest();
+    Succeeds(
+        "SET Copy=H_G\n"
+        R"(CLONE $\guest\*.* $\host\*.* /Log=x /S /OverwriteExisting /Copy=G_H)");
+    EXPECT_TRUE(Guest() == original);
+    EXPECT_TRUE(Host() == original);
+}
+
+TEST_F(ScriptRuns, RunAndDelActOnTheHost) {
+    SetFileAttributesA(temp.write("host\\kept.tmp", "").c_str(), FILE_ATTRIBUTE_READONLY);
+    temp.write("host\\junk.tmp", "");
+    Succeeds(R"(RUN "cmd.exe /c echo ran> $\host\ran.txt" /Timeout=60 /RunMode=Hidden
+                DEL $\host\*.tmp
+                DEL $\guest\*.* /S)");
+    EXPECT_EQ(Host(), (Tree{{"kept.tmp", ""}, {"ran.txt", "ran\r\n"}}));
+    EXPECT_FALSE(temp.has("guest"));
+}
+
+TEST_F(ScriptRuns, AFailureIsOneLineAndTheExitCode) {
+    const HostProcess readOnly("read");
+    const std::string connect = Connect(readOnly.address());
+    const std::string later = "\nDEL $\\guest\\*.* /Guest";
+    const struct {
+        std::string script;
+        DWORD code;
+        const char* message;
+    } cases[] = {
+        {"Script\n\n; note\nCOPY a", 1, "test.kjs:4: Syntax error (1)\n"},
+        {"GET STATUS", 1, "test.kjs:1: Syntax error (1)\n"},
+        {"COPY a b", 9, "test.kjs:1: Not connected, or connected already (9)\n"},
+        {"CONNECT none.kjc", 81, "test.kjs:1: Communication Error: no such phonebook file (81)\n"},
+        {connect + R"(COPY $\host\none.txt $\guest\ /Copy=H_G)", 35, "test.kjs:2: File does not exist (35)\n"},
+        {connect + R"(COPY $\guest\*.* $\host\)", 15, "test.kjs:2: User does not have write rights (15)\n"},
+        {connect + R"(MOVE $\guest\*.* $\host\ /Copy=H_G)", 15, "test.kjs:2: User does not have write rights (15)\n"},
+        {connect + R"(DEL $\guest\*.*)", 15, "test.kjs:2: User does not have write rights (15)\n"},
+        {connect + R"(RUN "cmd.exe /c md $\host\x")", 15, "test.kjs:2: User does not have write rights (15)\n"},
+    };
+    const Tree before = Guest();
+    for (const auto& [script, code, message] : cases) {
+        const Outcome outcome = RunScript(script + later);
+        EXPECT_EQ(outcome.exitCode, code) << script;
+        EXPECT_EQ(outcome.output, message);
+    }
+    EXPECT_TRUE(Guest() == before);
+    EXPECT_TRUE(Host().empty());
+
+    host.kill();
+    EXPECT_THAT(RunScript(Connect(host.address())).output,
+                MatchesRegex("test.kjs:1: Communication Error: .+ \\(81\\)\n"));
+    EXPECT_EQ(RunQovHost("script none.kjs").output, "qovhost: cannot read none.kjs\n");
+}
+
+TEST_F(ScriptRuns, TheLogTellsTheRunInLinesOfOneLength) {
+    Succeeds(R"(SET Log=$\run.log /LogDescription=Title
+                COPY "$\guest\top.txt" "$\host\")");
+    const std::string log = temp.read("run.log").value();
+    ASSERT_EQ(log.size() % 205, 0u);
+
+    std::vector<std::string> tags;
+    for (size_t at = 0; at < log.size(); at += 205) {
+        EXPECT_THAT(log.substr(at, 205), EndsWith("\r\n"));
+        tags.push_back(log.substr(at + 32, 10));
+    }
+    EXPECT_THAT(tags, ElementsAre("LOG VER   ", "LWR OPEN  ", "LOG OPEN  ", "CALL      ", "SET       ", "COPY      ",
+                                  "FILE RNAME", "FILE ROPEN", "FILE WNAME", "FILE WOPEN", testing::_, testing::_,
+                                  "COPY END  ", "CALLEND   ", "LOG CLOSE ", "LWR CLOSE "));
+    EXPECT_EQ(log.substr(15, 16), "    0,       100");
+    EXPECT_EQ(log.substr(205 + 43, 6), "Title ");
+}
+
+// This process never calls QovInit: it borrows a Guest that is busy with a script of its own.
+TEST_F(ScriptRuns, AnotherProcessRunsStatementsInAGuest) {
+    EXPECT_EQ(QovScriptExecute(0, "SCRIPT"), 3u);
+    const std::string endless = "RUN \"cmd.exe /c md " + temp / "started" + "\" /Guest\nWAIT 01:00:00 /Delay";
+    ChildProcess guest(QovHostPath(), "script " + temp.write("endless.kjs", endless));
+    ASSERT_TRUE(WaitUntil([&] { return temp.has("started"); }));
+
+    const uint32_t id = QovScriptExecute(QOV_SCRIPT_WAIT | QOV_SCRIPT_NO_PROMPTS, "SCRIPT");
+    const auto run = [&](const std::string& statement) {
+        return QovScriptExecute(id, ReplaceAll(statement, "$", temp.path()).c_str());
+    };
+    ASSERT_EQ(run(Connect(host.address())), 0u);
+    Succeeds(R"(COPY $\guest\top.txt $\host\)");  // a second Guest leaves the first one's scripts alone
+    EXPECT_EQ(run(R"(COPY $\guest\sub\*.* $\host\)"), 0u);
+    EXPECT_EQ(run("GET PROGRESS"), 100u);
+    EXPECT_EQ(run(R"(BROWSE $\host\*.bin)"), 0u);
+
+    const ScriptSlot& slot = *reinterpret_cast<const ScriptSlot*>(id);
+    constexpr size_t kNameInEntry = 41;
+    EXPECT_STREQ(reinterpret_cast<const char*>(slot.browseData + kNameInEntry), "deep.bin");
+    EXPECT_EQ(slot.stats[0].totalDone.low, 300'000u);
+
+    guest.kill();
+    EXPECT_EQ(run("SET /Delta"), 3u);
+    run("SCRIPTEND");
+}
+
+TEST_F(ScriptRuns, TheExamplesOfTheManualWork) {
+    const std::string manual = ReadWholeFile(CheckoutPath("docs\\scripts.md")).value();
+    temp.write("Reports\\2024\\may.txt", "May");
+    temp.write("Reports\\draft.tmp", "");
+    temp.write("Shared\\theirs.txt", "theirs");
+    temp.write("Mirror\\extra.txt", "");
+    temp.write("Outbox\\mail.txt", "mail");
+
+    constexpr std::string_view kOpening = "```kjs";
+    for (size_t at = 0; (at = manual.find(kOpening, at)) != std::string::npos;) {
+        at += kOpening.size();
+        const std::string example = manual.substr(at, manual.find("```", at) - at);
+        const Outcome outcome = RunScript(ReplaceAll(ReplaceAll(example, "127.0.0.1:7700", host.address()), "C:", "$"));
+        EXPECT_EQ(outcome.exitCode, 0u) << example << outcome.output;
+    }
+    for (const char* made : {"Backup\\2024\\may.txt", "Mirror\\2024\\may.txt", "Reports\\theirs.txt", "Inbox\\mail.txt",
+                             "listing.txt", "tidy.log"})
+        EXPECT_TRUE(temp.has(made)) << made;
+    for (const char* gone : {"Mirror\\extra.txt", "Outbox\\mail.txt", "Reports\\draft.tmp"})
+        EXPECT_FALSE(temp.has(gone)) << gone;
+}
+
+}  // namespace
+}  // namespace qov::test
