@@ -8,9 +8,6 @@
 #include "common/basics/sync.h"
 #include "common/paths/path_table.h"
 
-// The linker's name for the first byte of the image.
-extern "C" IMAGE_DOS_HEADER __ImageBase;
-
 namespace qov {
 namespace {
 
@@ -26,10 +23,6 @@ constinit std::atomic<uint32_t> timeStampBias = kDefaultTimeStampBias;
 constinit std::atomic<bool> initialized = false;
 
 }  // namespace
-
-HINSTANCE QovInstance() {
-    return reinterpret_cast<HINSTANCE>(&__ImageBase);
-}
 
 QovInitBlock InitBlock() {
     const std::scoped_lock lock(blockLock);

@@ -1,17 +1,12 @@
 // What the application told the module at its start. All of it may be read on any thread.
 #pragma once
 
-#include <windows.h>
-
 #include <cstdint>
 
 #include "common/paths/path_id.h"
 #include "qov/qov.h"
 
 namespace qov {
-
-// The module that holds the resources: the DLL, or the program that the code is linked into.
-HINSTANCE QovInstance();
 
 // The block of the latest QovInit; all zero before the first.
 QovInitBlock InitBlock();

@@ -47,6 +47,8 @@ TEST(TextAndPaths, ShorteningHidesTheMiddle) {
 
 TEST(TextAndPaths, AnExpansionThatDoesNotFitIsAnError) {
     SetEnvironmentVariableA("QOV_LONG", std::string(kPathSize - 2, 'x').c_str());
+    EXPECT_EQ(QovGetEnv("QOV_LONG"), std::string(kPathSize - 2, 'x'));
+    EXPECT_FALSE(QovGetEnv("QOV_NONE"));
     EXPECT_EQ(QovExpandEnv("%qov_long%y"), std::string(kPathSize - 2, 'x') + 'y');
     EXPECT_FALSE(QovExpandEnv("%QOV_LONG%yz"));
     EXPECT_FALSE(QovExpandEnv("%QOV_LONG%%QOV_LONG%%QOV_LONG%"));
