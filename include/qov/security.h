@@ -329,7 +329,8 @@ typedef struct KvrCallbackBlock {
     } x;
 } KvrCallbackBlock;
 
-// May be called on any thread. A connection manager returns non-zero for success.
+// May be called on any thread, and must neither start nor stop the server, nor wait for a thread that does.
+// A connection manager returns non-zero for success.
 typedef uint32_t(QOV_CALL* KvrCallback)(KvrCallbackBlock* block);
 
 typedef struct KvrSetup {

@@ -2,6 +2,8 @@
 // the password, and a smart card is known by its certificate's fingerprint. There is no account but those in the file.
 #include <windows.h>
 
+#include <openssl/crypto.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <cstdio>
@@ -33,7 +35,17 @@ bool Store(std::span<char> field, std::string_view text) {
 
 }  // namespace
 
+// This library comes and goes with each run of the server, and its copy of OpenSSL with it.
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, void* processEnds) {
+    if (reason == DLL_PROCESS_DETACH && !processEnds)
+        OPENSSL_cleanup();
+    return TRUE;
+}
+
 QOV_API uint32_t QOV_CALL AmLogon(KvrSetup* setup) try {
+    // An exit handler would be called long after its code has been unloaded.
+    if (!OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT | OPENSSL_INIT_NO_LOAD_CONFIG, nullptr))
+        return KVR_ERR_DB_MEMORY;
     database = {};
     schedulerToEnd = false;
     if (const uint32_t error = database.Load(std::string(TextOf(setup->dsn))))

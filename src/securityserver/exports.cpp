@@ -45,7 +45,7 @@ uint32_t RunServerCommand(Server& server, Client& client, KvrSetup& setup) {
     server.KvrServerAllocTable();
 
     switch (setup.command) {
-    case KVR_SERVER_INIT: server.Host().Set(setup.callback, setup.context); return client.ReserveDefaultSession();
+    case KVR_SERVER_INIT: server.Host().Set(setup); return client.ReserveDefaultSession();
     case KVR_SERVER_START: return server.KvrServerStart(setup);
     case KVR_SERVER_STOP: server.KvrServerStop(); return 0;
     case KVR_SERVER_SHOW_STATUS: KvrShowStatusSheet(server); return 0;

@@ -18,6 +18,13 @@ constexpr size_t kKeyBits = 2048;
 using Bio = std::unique_ptr<BIO, decltype(&BIO_free)>;
 using KeyContext = std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)>;
 
+// Before any other use of OpenSSL. Its exit handler would outlive a module that the application unloads, and its
+// configuration file has a built-in path that anybody may be able to create.
+void RSACryptoInit() {
+    OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT | OPENSSL_INIT_NO_LOAD_CONFIG | OPENSSL_INIT_LOAD_CRYPTO_STRINGS,
+                        nullptr);
+}
+
 RsaResult RSACryptoError(RsaResult code) {
     KvrTraceToDebugger("RSACryptoError:" + RSACryptoErrorText(code) + "\r\n");
     return code;
@@ -70,18 +77,24 @@ RsaResult Cipher(EVP_PKEY* key, decltype(EVP_PKEY_encrypt_init) begin, decltype(
 }  // namespace
 
 std::string RSACryptoErrorText(RsaResult code) {
+    RSACryptoInit();
     char text[256];
     ERR_error_string_n(code, text, sizeof text);
     return text;
 }
 
 RsaResult GenerateRandomBuffer(std::vector<uint8_t>& challenge) {
+    RSACryptoInit();
     challenge.resize(kChallengeSize);
     return RAND_bytes(challenge.data(), kChallengeSize) == 1 ? kRsaOk : QueuedError();
 }
 
 RsaResult IsPublicKeyValid(std::string_view pem) {
     return RsaKey().SetPublicKeyFromBuffer(pem);
+}
+
+RsaKey::RsaKey() {
+    RSACryptoInit();
 }
 
 void RsaKey::Free::operator()(EVP_PKEY* key) const {

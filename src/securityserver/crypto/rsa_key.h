@@ -28,6 +28,8 @@ std::string RSACryptoErrorText(RsaResult code);
 // Each challenge has a key object of its own, so a process can be client and server without a lock between them.
 class RsaKey {
 public:
+    RsaKey();
+
     [[nodiscard]] RsaResult RSACryptoGenerateKey();
     [[nodiscard]] RsaResult SetPublicKeyFromBuffer(std::string_view pem);
     [[nodiscard]] RsaResult SetPrivateKeyFromBuffer(std::string_view pem, std::string_view passPhrase);

@@ -70,6 +70,7 @@ uint32_t Server::KvrServerStart(const KvrSetup& setup) {
 
     run_ = std::make_unique<Run>();
     run_->setup = setup;
+    host_.CopyTo(run_->setup);
     CopyTextCut(run_->setup.name, QovStrUpr(FieldText(setup.name)));
     stop_ = killed_ = false;
 

@@ -23,10 +23,18 @@ std::vector<uint8_t> JoinTexts(std::string_view first, std::string_view second) 
 
 }  // namespace
 
-void HostCallback::Set(KvrCallback callback, uint32_t context) {
+void HostCallback::Set(const KvrSetup& setup) {
     const std::scoped_lock lock(mutex_);
-    callback_ = callback;
-    context_ = context;
+    callback_ = setup.callback;
+    context_ = setup.context;
+    hostValue_ = setup.hostValue;
+}
+
+void HostCallback::CopyTo(KvrSetup& setup) const {
+    const std::scoped_lock lock(mutex_);
+    setup.callback = callback_;
+    setup.context = context_;
+    setup.hostValue = hostValue_;
 }
 
 bool HostCallback::IsSet() const {

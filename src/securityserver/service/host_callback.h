@@ -13,7 +13,9 @@ namespace qov {
 
 class HostCallback {
 public:
-    void Set(KvrCallback callback, uint32_t context);
+    // The callback, its context and the host's further value: from one setup, and into another.
+    void Set(const KvrSetup& setup);
+    void CopyTo(KvrSetup& setup) const;
     bool IsSet() const;
 
     void StatusClosed() const;
@@ -36,6 +38,7 @@ private:
     mutable std::mutex mutex_;
     KvrCallback callback_ = nullptr;
     uint32_t context_ = 0;
+    uint32_t hostValue_ = 0;
 };
 
 }  // namespace qov

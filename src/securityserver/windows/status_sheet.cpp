@@ -72,6 +72,8 @@ private:
                            {.title = "Status", .width = 300, .compare = compare}});
         for (const int icon : kIcons)
             List().AddIcon({ZWLLoadIcon(icon).get(), ZWLLoadSmallIcon(icon).get()});
+        const HWND list = Item(IDC_KVR_SERVERS);
+        Header_SetImageList(ListView_GetHeader(list), ListView_GetImageList(list, LVSIL_SMALL));
         PropSheet_CancelToClose(Sheet());
 
         kvrWindows.listPage = Window();
@@ -124,10 +126,10 @@ private:
     }
 
     void KvrListSortArrow(int column, std::optional<Image> mark) const {
-        LVCOLUMNA header = {.mask = LVCF_FMT | LVCF_IMAGE,
-                            .fmt = mark ? LVCFMT_IMAGE | LVCFMT_BITMAP_ON_RIGHT : LVCFMT_LEFT,
-                            .iImage = mark ? *mark : I_IMAGENONE};
-        ZWLSendItemMessage(Window(), IDC_KVR_SERVERS, LVM_SETCOLUMNA, column, &header);
+        HDITEMA title = {.mask = HDI_FORMAT | HDI_IMAGE,
+                         .fmt = HDF_STRING | (mark ? HDF_IMAGE | HDF_BITMAP_ON_RIGHT : 0),
+                         .iImage = mark ? *mark : I_IMAGENONE};
+        ZWLSendItemMessage(ListView_GetHeader(Item(IDC_KVR_SERVERS)), kSelf, HDM_SETITEMA, column, &title);
     }
 
     int KvrListCompare(const std::string& a, const std::string& b, int column) const {
