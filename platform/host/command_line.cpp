@@ -76,6 +76,12 @@ std::string AddressText(const PxrAddress& address) {
     return text;
 }
 
+std::string CodeText(uint32_t code) {
+    char text[sizeof "0xffffffff"];
+    std::snprintf(text, sizeof text, "0x%x", code);
+    return text;
+}
+
 std::string FullPath(const std::string& path) {
     char full[MAX_PATH];
     const DWORD length = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);

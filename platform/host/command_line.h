@@ -47,6 +47,9 @@ PxrAddress RequireEndpoint(const std::string& text);
 std::string EndpointText(const PxrAddress& address);
 std::string AddressText(const PxrAddress& address);
 
+// A result code or a set of bits, as in "0x500e".
+std::string CodeText(uint32_t code);
+
 // A path as the user gave it, which under Wine may be a Unix path, as a full Windows path.
 std::string FullPath(const std::string& path);
 

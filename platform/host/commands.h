@@ -7,5 +7,7 @@ namespace qovhost {
 
 int Serve(Arguments& arguments);
 int Script(Arguments& arguments);
+int SecurityServer(Arguments& arguments);
+int Login(Arguments& arguments);
 
 }  // namespace qovhost

@@ -27,6 +27,14 @@ constexpr Command kCommands[] = {
      "Runs a script without asking anything. Stops at the first statement that fails, and exits with its code.\n"
      "    Ctrl+C cancels the statement that is running. docs/scripts.md describes the language.",
      Script},
+    {"security-server", "NAME [--database FILE] [--listen IP:PORT]",
+     "Runs a security server, on 127.0.0.1:7701 unless told otherwise, until its status sheet is closed. Without\n"
+     "    a database it asks for one. docs/security-server.md shows how to set up a group.",
+     SecurityServer},
+    {"login", "PUBLIC-KEY USER",
+     "Asks the security servers of that key's group, among the profile's peers, for the user's rights. The password\n"
+     "    is read from the terminal or standard input. Exits with 0 only when the user is accepted.",
+     Login},
 };
 
 void PrintHelp(const Command& command) {
