@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include "securityserver/bare_service.h"
+
+namespace qov::test {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+const KvrBlockCodec codec;
+constexpr KvrGroupId kOtherGroup = {.bytes = {1}};
+constexpr KvrGroupId kOtherPrefix = {.prefix = 1};
+
+ServiceConfig WithKey() {
+    return {.privateKey = GroupKeys().privateKey, .passPhrase = "Qbzt", .allowOlderHost = true};
+}
+
+Bytes Enciphered(std::string_view text) {
+    RsaKey key;
+    Bytes out;
+    EXPECT_EQ(key.SetPublicKeyFromBuffer(GroupKeys().publicKey), kRsaOk);
+    EXPECT_EQ(key.PublicEncrypt(AsBytes(text), out), kRsaOk);
+    return out;
+}
+
+template <class Record>
+Bytes Copy(const Record& record) {
+    return {BytesOf(record).begin(), BytesOf(record).end()};
+}
+
+TEST(SecurityRequests, EveryCommandOneByteTooShortGetsNoAnswer) {
+    Bytes challenge = ChallengePayload(Enciphered("secret"));
+    challenge.resize(482 + 256);
+    const struct {
+        KvrCommand command;
+        Bytes shortest;
+        size_t answerLength;
+    } cases[] = {
+        {KVR_CMD_STATE, Copy(PeerRecord("PEER", KVR_STATE_RUNNING)), 192},
+        {KVR_CMD_KILL, Copy(PeerRecord("PEER", KVR_STATE_RUNNING)), 192},
+        {KVR_CMD_LOGIN_LIST, Bytes(480), 522},
+        {KVR_CMD_LOGIN_RIGHTS, *codec.KvrLoginPack({}, 3), 332},
+        {KVR_CMD_LOGIN_LOG, Bytes(499), 42},
+        {KVR_CMD_LOGIN_RIGHTS_SC, *codec.KvrLoginPackSC({.flags = KVR_LF_CERTIFICATE_NAME}, {}, 3), 1424},
+        {KVR_CMD_LIST_ALL, Bytes(40), 82},
+        {KVR_CMD_LOGIN_LIST_PKI, challenge, 780},
+        {KVR_CMD_WINNT_CHECK, *codec.KvrWinNTCheckPack({}), 6405},
+        {KVR_GET_MORE_DATA_CMD, Bytes(272), 314},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        BareService server(WithKey());
+        const auto refused = server.Ask(c.command, ByteView(c.shortest).first(c.shortest.size() - 1));
+        EXPECT_EQ(refused.length, 0u);
+        EXPECT_EQ(refused.code, KVR_ERR_NOT_HANDLED);
+        EXPECT_TRUE(server.queries.empty() && !server.killed);
+        EXPECT_EQ(server.Ask(c.command, c.shortest).length, c.answerLength);
+    }
+}
+
+TEST(SecurityRequests, TheHeadIsCheckedFirst) {
+    BareService server;
+    EXPECT_EQ(server.Process(Bytes(41)).length, 0u);
+    EXPECT_EQ(server.Ask(static_cast<KvrCommand>(3), Bytes(1000)).code, KVR_ERR_NOT_HANDLED);
+
+    Bytes packet = KvrMakeRequest(KVR_CMD_LOGIN_LOG, Bytes(499));
+    EXPECT_EQ(RequestService::Process(nullptr, packet), 0u);
+    EXPECT_EQ(ReadRecord<KvrRpcPacket>(packet).returnCode, KVR_ERR_NOT_HANDLED);
+
+    packet[35] = 2;
+    EXPECT_EQ(RequestService::Process(nullptr, packet), packet.size());
+    EXPECT_EQ(ReadRecord<KvrRpcPacket>(packet).returnCode, KVR_ERR_INVALID_VERSION);
+    EXPECT_EQ(+ReadRecord<KvrRpcPacket>(packet).version, QOV_VERSION);
+}
+
+TEST(SecurityRequests, AStateIsStoredUnlessItIsForeignNamelessOrOurOwn) {
+    const struct {
+        KvrAddress peer;
+        uint32_t code;
+        bool stored;
+    } cases[] = {
+        {PeerRecord("listed", KVR_STATE_BROWSING), 0, true},
+        {PeerRecord("STRANGER", KVR_STATE_BROWSING), KVR_ERR_NOT_LISTED, true},
+        {PeerRecord("LISTED", KVR_STATE_RUNNING, kOtherPrefix), KVR_ERR_WRONG_PREFIX, true},
+        {PeerRecord("LISTED", KVR_STATE_RUNNING, kOtherGroup), KVR_ERR_WRONG_GROUPID, false},
+        {PeerRecord("self", KVR_STATE_BROWSING), KVR_ERR_NOT_HANDLED, false},
+        {PeerRecord("", KVR_STATE_RUNNING), KVR_ERR_NOT_HANDLED, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        BareService server;
+        server.table.MarkListed(std::vector<std::string>{"LISTED"});
+        const auto outcome = server.Ask(KVR_CMD_STATE, BytesOf(c.peer));
+        EXPECT_EQ(outcome.code, c.code);
+        EXPECT_STREQ(ReadRecord<KvrAddress>(outcome.payload).name, c.stored ? "SELF" : "");
+        EXPECT_EQ(server.table.KvrCountActive(), c.stored ? 1u : 0u);
+        EXPECT_EQ(server.table.ListVersion(), c.stored && c.peer.state == KVR_STATE_RUNNING ? 1u : 0u);
+        EXPECT_EQ(+server.table.Own().state, KVR_STATE_RUNNING);
+    }
+}
+
+TEST(SecurityRequests, OnlyTheGroupCanStopAServer) {
+    BareService server;
+    EXPECT_EQ(server.Ask(KVR_CMD_KILL, BytesOf(PeerRecord("BOSS", KVR_STATE_RUNNING, kOtherGroup))).length, 0u);
+    EXPECT_FALSE(server.killed);
+
+    Bytes order = Copy(PeerRecord("BOSS", KVR_STATE_RUNNING));
+    order.insert(order.end(), {'b', 'y', 'e'});
+    server.Ask(KVR_CMD_KILL, order);
+    EXPECT_TRUE(server.killed);
+    EXPECT_EQ(server.table.StopCause().message, "bye");
+}
+
+TEST(SecurityRequests, SettingsWithholdOlderListsAndRights) {
+    BareService server({.refuseRights = true});
+    EXPECT_EQ(server.Ask(KVR_CMD_LOGIN_LIST, Bytes(480)).length, 0u);
+    EXPECT_EQ(server.Ask(KVR_CMD_LIST_ALL, Bytes(40)).length, 0u);
+    EXPECT_EQ(server.Ask(KVR_CMD_LOGIN_RIGHTS, *codec.KvrLoginPack({}, 3)).length, 0u);
+    EXPECT_EQ(server.Ask(KVR_CMD_LOGIN_RIGHTS_SC, *codec.KvrLoginPackSC({}, {}, 3)).length, 0u);
+    EXPECT_EQ(server.Ask(KVR_CMD_LOGIN_LOG, Bytes(499)).length, 42u);
+    EXPECT_EQ(server.Ask(KVR_CMD_WINNT_CHECK, *codec.KvrWinNTCheckPack({})).code, KVR_ERR_WINNT_CHECK) << "no host";
+}
+
+TEST(SecurityRequests, TheListHoldsTheRunningServersAndNeedsAGoodChallenge) {
+    BareService server(WithKey());
+    server.table.Store(PeerRecord("BROWSING", KVR_STATE_BROWSING), 0);
+    server.table.Store(PeerRecord("RUNNING", KVR_STATE_RUNNING), 0);
+    const auto ask = [&](ByteView challenge, const KvrGroupId& group) {
+        return server.Ask(KVR_CMD_LOGIN_LIST_PKI, ChallengePayload(challenge, group));
+    };
+
+    const auto list = ReadRecord<KvrLoginList>(ask(Enciphered("x"), {}).payload);
+    EXPECT_STREQ(list.servers[0].name, "SELF");
+    EXPECT_STREQ(list.servers[1].name, "RUNNING");
+    EXPECT_STREQ(list.servers[2].name, "");
+
+    EXPECT_EQ(ask(Enciphered("x"), kOtherGroup).length, 0u);
+    EXPECT_EQ(ask(Enciphered("x"), kOtherPrefix).code, KVR_ERR_WRONG_PREFIX);
+    const auto damaged = ask(Bytes(256, 0xFF), {});
+    EXPECT_EQ(damaged.length, 0u);
+    EXPECT_EQ(damaged.code, KVR_ERR_RSA_CRYPTO);
+}
+
+TEST(SecurityRequests, TheAccountLibraryGetsCompletedFlagsAndTerminatedTexts) {
+    const struct {
+        KvrLoginParam param;
+        uint32_t flags;
+    } cases[] = {
+        {{.gstName = "a"}, 0x02000005},
+        {{.flags = 0x77800000, .gstDomain = "D", .gstName = "a", .gstText2 = "t"}, 0x77800006},
+        {{.flags = 0x100, .gstDomain = "D"}, 0x01000104},
+        {{.flags = 0x340}, 0x02000344},
+        {{.flags = 0xB00}, 0x04000B04},
+        {{.flags = 0xF00, .gstName = "a"}, 0x03000F05},
+    };
+    BareService server;
+    for (const auto& c : cases) {
+        ASSERT_EQ(server.Ask(KVR_CMD_LOGIN_RIGHTS, *codec.KvrLoginPack(c.param, 3)).code, 0u);
+        EXPECT_EQ(+server.queries.back().flags, c.flags);
+    }
+
+    KvrLoginParam unterminated = {.hstHostId = "  host "};
+    std::ranges::fill(unterminated.gstName, 'n');
+    server.Ask(KVR_CMD_LOGIN_RIGHTS, *codec.KvrLoginPack(unterminated, 3));
+    EXPECT_EQ(server.queries.back().gstName, std::string(511, 'n'));
+    EXPECT_STREQ(server.queries.back().hstHostId, "host");
+}
+
+TEST(SecurityRequests, TheOlderSmartCardMethodSplitsTheNameAtItsFirstAtSign) {
+    BareService server({.useOldSmartCardMethod = true});
+    const auto ask = [&](std::string_view name) {
+        const auto block = codec.KvrLoginPackSC({.gstDomain = "SENT", .securIdStep = 1}, AsBytes(name), 3);
+        const auto answer = ReadRecord<KvrSmartCardAnswer>(server.Ask(KVR_CMD_LOGIN_RIGHTS_SC, *block).payload);
+        return std::string(answer.gstDomain) + "/" + answer.gstName;
+    };
+    EXPECT_EQ(ask("bob@a@b"), "a@b/bob");
+    EXPECT_EQ(ask("bob"), "SENT/bob");
+    EXPECT_EQ(server.queries.size(), 2u) << "a stray SecurID step must not replace the query";
+}
+
+}  // namespace
+}  // namespace qov::test
