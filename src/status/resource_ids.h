@@ -1,0 +1,34 @@
+// The ids of the transfer status sheet's pages and their controls.
+#pragma once
+
+#define IDD_STATUS_PROGRESS 1036
+#define IDC_STATUS_COMMAND 1001
+#define IDC_STATUS_FILES_DONE 1004
+#define IDC_STATUS_FILES_LABEL 1005
+#define IDC_STATUS_FILES_TOTAL 1006
+#define IDC_STATUS_BYTES_DONE 1008
+#define IDC_STATUS_BYTES_LABEL 1009
+#define IDC_STATUS_BYTES_TOTAL 1010
+#define IDC_STATUS_ELAPSED 1012
+#define IDC_STATUS_ESTIMATE 1014
+#define IDC_STATUS_BAR 1015
+#define IDC_STATUS_END_SESSION 1018
+
+// A channel's controls are its base plus one of the offsets.
+#define IDC_CHANNEL_0 1020
+#define IDC_CHANNEL_1 1030
+#define CHANNEL_DIRECTION 0
+#define CHANNEL_FILE 1
+#define CHANNEL_BAR 2
+#define CHANNEL_BYTES_LABEL 3
+#define CHANNEL_BYTES 4
+#define CHANNEL_RATE_LABEL 5
+#define CHANNEL_RATE 6
+#define CHANNEL_SIZE_LABEL 7
+#define CHANNEL_SIZE 8
+
+#define IDD_STATUS_HISTORY 1037
+#define IDC_STATUS_HISTORY 1016
+
+#define IDD_STATUS_SESSION_HISTORY 1038
+#define IDC_STATUS_SESSION_HISTORY 1017
