@@ -8,6 +8,9 @@
 #include "zwl/drawing.h"
 
 namespace qov {
+
+constinit ZWLSysInfo zwlSysInfo;
+
 namespace {
 
 HINSTANCE moduleInstance;

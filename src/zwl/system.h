@@ -22,7 +22,7 @@ struct ZWLSysInfo {
 };
 
 // Filled by ZWLInit. Later changes of the screen are not followed.
-inline ZWLSysInfo zwlSysInfo;
+extern ZWLSysInfo zwlSysInfo;
 
 // Once, at process attach. Works without a display too.
 void ZWLInit(HINSTANCE module, ZWLSysInfo* copy = nullptr);
