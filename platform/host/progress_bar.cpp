@@ -20,10 +20,12 @@ bool OnTerminal() {
     return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode);
 }
 
-// In one write: standard error has no buffer, and the line would flicker.
+// In one write, or the line would flicker.
 void Show(std::string line) {
     line.resize(kLineWidth, ' ');
-    std::fputs((line + '\r').c_str(), stderr);
+    line += '\r';
+    DWORD written = 0;
+    WriteConsoleA(GetStdHandle(STD_ERROR_HANDLE), line.data(), line.size(), &written, nullptr);
 }
 
 double ToNumber(QovByteCount count) {

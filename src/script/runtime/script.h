@@ -48,6 +48,7 @@ struct Statement {
     uint32_t cancelCountdown = 0;  // seconds
     LocalTime deadline;
     FTMsgCode replyCode = FTMSG_NONE;
+    bool oneJobMayFindNothing = false;
 
     Outcome pending;                  // what it ends with once the jobs, or the application, have finished
     std::optional<Outcome> deferred;  // replaces the result: the reason for a cancel that the script made itself

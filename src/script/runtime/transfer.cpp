@@ -104,6 +104,7 @@ void ScriptStartTransfer(Script& script) {
 
     script.questions = {.rules = settings.transferFlags & kJobRules};
     script.current.pending = {};
+    script.current.oneJobMayFindNothing = SyncsOneFile(command, *forward);
     script.current.awaiting = Awaiting::Jobs;
     StartJob(script, 0, *forward);
     if (const auto backward = BackwardJob(command, *forward))
@@ -117,7 +118,9 @@ void ScriptOnJobResult(Script& script, const JobResult& result) {
         return;
 
     Outcome& outcome = script.current.pending;
-    if (outcome.result == QovResult::Ok)
+    const bool excused =
+        result.result == QovResult::FileNotFound && std::exchange(script.current.oneJobMayFindNothing, false);
+    if (outcome.result == QovResult::Ok && !excused)
         outcome = {result.result, result.extended};
     if (std::none_of(script.hosts.begin(), script.hosts.end(), [](const ScriptHostEntry& entry) { return entry.busy; }))
         ScriptPostUser(script, outcome);

@@ -1,6 +1,7 @@
 #include "script/runtime/transfer_plan.h"
 
 #include "engine/app/validators.h"
+#include "engine/util/path.h"
 
 namespace qov {
 namespace {
@@ -58,6 +59,15 @@ std::optional<JobStartMsg> BackwardJob(ScriptCommandId command, const JobStartMs
     if (command == SCMD_CLONE)
         job.flags.set({JobFlag::Purge, JobFlag::TestExistence});
     return job;
+}
+
+bool SyncsOneFile(ScriptCommandId command, const JobStartMsg& forward) {
+    const auto namesOneFile = [](std::string_view path) {
+        const std::string_view file = QovPathSplitFile(path).file;
+        return !file.empty() && file.find_first_of("*?") == std::string_view::npos;
+    };
+    return command == SCMD_SYNC && !forward.flags.hasAny({JobFlag::OneWay, JobFlag::UpdateOnly}) &&
+           namesOneFile(forward.source) && namesOneFile(forward.target);
 }
 
 QovResult CheckTransferRights(ScriptCommandId command, const JobStartMsg& forward, const FTHelloBody& local,

@@ -26,6 +26,10 @@ std::optional<JobStartMsg> ForwardJob(const CmdLine& line, const TransferSetting
 // The job that a SYNC or a CLONE runs the other way at the same time, if it has one.
 std::optional<JobStartMsg> BackwardJob(ScriptCommandId command, const JobStartMsg& forward);
 
+// Whether the statement synchronizes one named file both ways. When only one side has it, the other side's job finds
+// nothing to send, and that is no failure.
+bool SyncsOneFile(ScriptCommandId command, const JobStartMsg& forward);
+
 // The hellos hold what this machine and what the host have granted.
 QovResult CheckTransferRights(ScriptCommandId command, const JobStartMsg& forward, const FTHelloBody& local,
                               const FTHelloBody& host);

@@ -49,6 +49,7 @@ TEST_F(ScriptStatements, EachGivesItsCodeForWhatItCannotDo) {
         {"CONNECT missing.kjc /OnComError=9", 81},
         {"RUN no-such-program.exe /Guest", 80},
         {"xCONNECT nobody", 81},
+        {"xCONNECT qov-local", 0},
         {kConnect, 0},
         {kConnect, 9},
         {"COPY a b /D=2010-13-45", 1},
@@ -207,6 +208,11 @@ TEST_F(ScriptStatements, ASyncReportsTheFailureOfEitherJob) {
     ASSERT_EQ(Run(kConnect), 0u);
     EXPECT_EQ(Run(Transfer("SYNC", "a\\one.txt", "b\\none.txt", "/U")), 35u);
     EXPECT_EQ(Run(Transfer("SYNC", "a\\none.txt", "b\\two.txt", "/U")), 35u);
+    EXPECT_EQ(Run(Transfer("SYNC", "a\\none.txt", "b\\none.txt")), 35u);
+
+    EXPECT_EQ(Run(Transfer("SYNC", "a\\one.txt", "b\\one.txt")), 0u) << "one side alone has the file";
+    EXPECT_EQ(Run(Transfer("SYNC", "a\\two.txt", "b\\two.txt")), 0u);
+    EXPECT_EQ(ReadTree(temp / "a"), ReadTree(temp / "b"));
 }
 
 TEST_F(ScriptStatements, BrowseGivesOneEntryAtATime) {
