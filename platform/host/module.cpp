@@ -14,6 +14,13 @@ constexpr QovRights kAllRights{
     .rights = QOV_RIGHT_READ | QOV_RIGHT_WRITE,
     .rights2 = QOV_RIGHT2_RUN | QOV_RIGHT2_SEND_MESSAGE | QOV_RIGHT2_RECEIVE_MESSAGE | QOV_RIGHT2_INVENTORY};
 
+constexpr uint32_t kNotSupportedByHost = 0x11;
+
+// This application never does these, in any role. Left unanswered, they would count as done.
+bool IsRefused(uint16_t command) {
+    return (command >= QOV_CMD_LOGOFF && command <= QOV_CMD_LOCK) || command == QOV_CMD_PEER_COMMAND;
+}
+
 // Never destroyed: the module's threads call back until the process ends.
 const ModuleSettings* settings;
 
@@ -28,6 +35,8 @@ uint32_t QOV_CALL OnModuleMessage(QovAppMsg* message) try {
     default:
         if (settings->onMessage)
             settings->onMessage(*message);
+        if (IsRefused(message->command))
+            message->value = kNotSupportedByHost;
     }
     return 0;
 } catch (const std::exception&) {

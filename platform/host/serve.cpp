@@ -8,8 +8,6 @@
 namespace qovhost {
 namespace {
 
-constexpr uint32_t kNotSupportedByHost = 0x11;
-
 QovRights ParseRights(std::string_view list) {
     QovRights granted{};
     for (size_t start = 0; start <= list.size();) {
@@ -29,10 +27,7 @@ QovRights ParseRights(std::string_view list) {
 
 void Report(QovAppMsg& message) {
     const auto print = [&](const std::string& what) { PrintLine(EndpointText(PeerOf(message)) + ' ' + what); };
-    const auto refuse = [&](const std::string& what) {
-        print("asked " + what + ": refused");
-        message.value = kNotSupportedByHost;
-    };
+    const auto refuse = [&](const std::string& what) { print("asked " + what + ": refused"); };
 
     switch (message.command) {
     case QOV_CMD_PEER: print(message.value ? "connected" : "left"); break;

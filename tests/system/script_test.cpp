@@ -158,6 +158,7 @@ TEST_F(ScriptRuns, AFailureIsOneLineAndTheExitCode) {
     }
     EXPECT_TRUE(Guest() == before);
     EXPECT_TRUE(Host().empty());
+    EXPECT_EQ(RunScript("CONNECT /Mode=Guest\nLOGOFF").exitCode, 80u) << "qovhost logs nobody off, and says so";
 
     host.kill();
     EXPECT_THAT(RunScript(Connect(host.address())).output,
