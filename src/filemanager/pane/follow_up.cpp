@@ -1,6 +1,7 @@
 #include "filemanager/pane/follow_up.h"
 
-#include "engine/util/path.h"
+#include <utility>
+
 #include "engine/util/text.h"
 #include "filemanager/model/folder_path.h"
 
@@ -17,11 +18,11 @@ bool IsOriginalOf(const RowName& original, const RowName& copy) {
 }  // namespace
 
 void PaneAddCopiedItem(const BrowsePane& source, std::string_view sourcePath, BrowsePane& target,
-                       std::string_view targetPath) {
-    const auto copy = FindRowOnPath(target.Folder(), QovPathStripSide(targetPath));
-    if (!copy)
+                       std::string_view targetPath, std::string& lastFolder) {
+    const auto copy = FindRowOnPath(target.Folder(), targetPath);
+    if (!copy || (copy->name.IsFolder() && std::exchange(lastFolder, copy->name.base) == copy->name.base))
         return;
-    const auto original = FindRowOnPath(source.Folder(), QovPathStripSide(sourcePath));
+    const auto original = FindRowOnPath(source.Folder(), sourcePath);
     auto row = original && IsOriginalOf(original->name, copy->name) ? source.List().Find(original->name) : std::nullopt;
 
     if (!row) {
@@ -36,7 +37,7 @@ void PaneAddCopiedItem(const BrowsePane& source, std::string_view sourcePath, Br
 }
 
 void PaneRemovePath(BrowsePane& pane, std::string_view path) {
-    if (const auto row = FindRowOnPath(pane.Folder(), QovPathStripSide(path)); row && row->isTheItem)
+    if (const auto row = FindRowOnPath(pane.Folder(), path); row && row->isTheItem)
         pane.List().Remove(row->name);
 }
 

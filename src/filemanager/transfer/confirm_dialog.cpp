@@ -12,9 +12,14 @@ namespace {
 
 constexpr size_t kShownSourceLength = 50;
 
-// In the order of Operation.
-constexpr const char* kCaptions[] = {"File Manager - Copy", "File Manager - Move", "File Manager - Synchronization",
-                                     "File Manager - Clone"};
+const char* CaptionOf(TransferCommand command) {
+    switch (command) {
+    case TransferCommand::Copy: return "File Manager - Copy";
+    case TransferCommand::Move: return "File Manager - Move";
+    case TransferCommand::Sync: return "File Manager - Synchronization";
+    default: return "File Manager - Clone";
+    }
+}
 
 class ConfirmDialog final : public Dialog {
 public:
@@ -23,7 +28,7 @@ public:
 
 private:
     void OnInit() override {
-        SetCaption(kCaptions[static_cast<size_t>(plan_.operation)]);
+        SetCaption(CaptionOf(plan_.command));
         for (const int label : {IDC_CONFIRM_SOURCE_LABEL, IDC_CONFIRM_TARGET_LABEL})
             SetText(label, plan_.IsSingleFile() ? "File :" : "Folder :");
         SetText(IDC_CONFIRM_SOURCE_COMPUTER, machines_.source);
@@ -40,7 +45,7 @@ private:
 
     void OnEditChange(int) override {
         const std::string typed = Text(IDC_CONFIRM_TARGET);
-        TransferPlan preview{plan_.operation, plan_.sourcePath};
+        TransferPlan preview{plan_.command, plan_.sourcePath};
         if (preview.IsWholeFolder())
             SetTypedTarget(preview, typed);
         SetText(IDC_CONFIRM_SOURCE, QovPathShorten(preview.sourcePath, kShownSourceLength));

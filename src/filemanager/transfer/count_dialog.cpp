@@ -78,7 +78,7 @@ private:
 
     void OnAfterInit() override {
         Start(sourceCount_, source_);
-        if (plan_.operation == Operation::Sync && !Options().transferOneWay)
+        if (plan_.command == TransferCommand::Sync && !Options().transferOneWay)
             Start(targetCount_, target_);
         OnProgress();
     }

@@ -31,7 +31,7 @@ std::optional<Danger> DangerAt(std::string_view path, bool clone, std::string_vi
 std::optional<Danger> BrowseDangerText(const TransferPlan& plan, std::string_view windowsFolder) {
     if (!plan.IsWholeFolder())
         return std::nullopt;
-    const bool clone = plan.operation == Operation::Clone;
+    const bool clone = plan.command == TransferCommand::Clone;
     const auto atTarget = DangerAt(plan.targetPath, clone, windowsFolder);
     return atTarget || clone ? atTarget : DangerAt(plan.sourcePath, clone, windowsFolder);
 }

@@ -22,9 +22,9 @@ bool MatchesMask(const RowName& name, std::string_view mask) {
 
 }  // namespace
 
-std::optional<TransferPlan> PlanTransfer(Operation operation, std::string_view sourceFolder,
+std::optional<TransferPlan> PlanTransfer(TransferCommand command, std::string_view sourceFolder,
                                          std::string_view targetFolder, std::vector<PaneRow> rows) {
-    TransferPlan plan{operation, std::string(sourceFolder), std::string(targetFolder)};
+    TransferPlan plan{command, std::string(sourceFolder), std::string(targetFolder)};
     std::string lastPart;
     if (plan.IsWholeFolder()) {
         plan.folders = 1;

@@ -9,13 +9,12 @@
 #include <vector>
 
 #include "filemanager/model/row.h"
+#include "status/run_request.h"
 
 namespace qov {
 
-enum class Operation { Copy, Move, Sync, Clone };
-
 struct TransferPlan {
-    Operation operation = Operation::Copy;
+    TransferCommand command = TransferCommand::Copy;
 
     // With several entries these are folders, to which each entry's name is added. Otherwise they are complete: a
     // file, or a folder and a mask.
@@ -28,14 +27,13 @@ struct TransferPlan {
 
     bool includeSubfolders = false;
     bool endSession = false;
-    bool closeOnFinish = false;
 
-    bool IsWholeFolder() const { return operation == Operation::Sync || operation == Operation::Clone; }
+    bool IsWholeFolder() const { return command == TransferCommand::Sync || command == TransferCommand::Clone; }
     bool IsSingleFile() const { return files == 1 && folders == 0; }
 };
 
 // `rows` are those to copy or move. Nothing when they hold no file or folder.
-std::optional<TransferPlan> PlanTransfer(Operation operation, std::string_view sourceFolder,
+std::optional<TransferPlan> PlanTransfer(TransferCommand command, std::string_view sourceFolder,
                                          std::string_view targetFolder, std::vector<PaneRow> rows);
 
 // Takes the target that the user typed. For a whole folder its mask becomes that of the source too.

@@ -5,11 +5,11 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/log/result.h"
 #include "filemanager/pane/pane_set.h"
 #include "filemanager/transfer/confirm_dialog.h"
 #include "filemanager/transfer/count_dialog.h"
 #include "filemanager/transfer/transfer_plan.h"
+#include "status/session.h"
 
 namespace qov {
 
@@ -19,17 +19,18 @@ struct DroppedRows {
     std::optional<PaneRow> onto;     // nothing: the other pane's own folder
 };
 
-// Every operation is modal, and is refused while another is under way.
-class Transfers {
+// Every operation is modal. A minimised status sheet enables the window, so another one can be asked for meanwhile:
+// it is refused.
+class Transfers final : private PaneObserver {
 public:
-    Transfers(PaneSet& panes, OptionsEditor editOptions);
+    Transfers(PaneSet& panes, OptionsEditor editOptions) : panes_(panes), editOptions_(std::move(editOptions)) {}
 
     // From the active pane to the other one.
-    void Start(Operation operation);
-    void StartDropped(Operation operation, const DroppedRows& drop);
+    void Start(TransferCommand command);
+    void StartDropped(TransferCommand command, const DroppedRows& drop);
 
-    // Copies one file between the left and the remote pane's machines, whatever the mode, with complete paths. The
-    // status sheet closes by itself. `from` is PaneId::Left or PaneId::Remote.
+    // Copies one file from the machine of `from`, PaneId::Left or PaneId::Remote, to that of the other of the two,
+    // whatever the mode. The paths are complete. Ok only when the run has succeeded.
     [[nodiscard]] QovResult CopyPrepared(PaneId from, std::string_view sourcePath, std::string_view targetPath);
 
     // From the first question to the end of the sheet.
@@ -39,17 +40,37 @@ public:
     // For a closing window: ends the scripts, cancels an open sheet, and refuses whatever comes later.
     void Shutdown();
 
-    // The activity counter of a running transfer to the remote machine.
+    // The activity counter of a transfer with the remote machine, while there is one.
     std::optional<int32_t> Stamp() const;
 
 private:
-    void BrowseStartOperation(Operation operation, BrowsePane& source, const DroppedRows* drop);
-    bool Confirm(TransferPlan& plan, BrowsePane& source, BrowsePane& target, bool dropped) const;
-    QovResult BrowseRunSession(const TransferPlan& plan, const TransferTotals& totals, BrowsePane& source,
-                               BrowsePane& target);
+    enum class Origin { Command, Drop, Prepared };
+
+    struct Operation {
+        Origin origin;
+        BrowsePane& source;
+        BrowsePane& target;
+        TransferPlan plan;
+        bool closeOnFinish = false;
+    };
+
+    void StartOnRows(TransferCommand command, Origin origin, const DroppedRows& rows);
+    QovResult BrowseStartOperation(Operation operation);
+    bool Confirm(Operation& operation) const;
+    TransferRequest RequestFor(const Operation& operation) const;
+    QovResult BrowseRunSession(const Operation& operation, const TransferTotals& totals);
+
+    void PaneAddCopiedItem(std::string_view sourcePath, std::string_view targetPath, std::string& lastFolder,
+                           uint8_t targetPane, uint8_t sourcePane) override;
+    void PaneRemovePath(std::string_view path, uint8_t pane) override;
 
     PaneSet& panes_;
     OptionsEditor editOptions_;
+
+    // Each keeps its script, and so its links, for the next operation.
+    QvSession remoteSession_;
+    QvSession localSession_;
+
     bool busy_ = false;
     bool sheetIsOpen_ = false;
     bool closing_ = false;

@@ -46,13 +46,12 @@ void BrowseCtx::OnCommand(int id) {
 }
 
 void BrowseCtx::StartTransfer(int id) {
-    constexpr Operation kOperations[] = {Operation::Copy, Operation::Move, Operation::Sync, Operation::Clone};
-    transfers_->Start(kOperations[id - IDM_COPY]);
+    transfers_->Start(static_cast<TransferCommand>(id));
 }
 
 void BrowseCtx::FinishDrop(int id) {
     if (const auto drop = std::exchange(drop_, std::nullopt))
-        transfers_->StartDropped(id == IDM_MOVE_HERE ? Operation::Move : Operation::Copy, *drop);
+        transfers_->StartDropped(id == IDM_MOVE_HERE ? TransferCommand::Move : TransferCommand::Copy, *drop);
 }
 
 void BrowseCtx::ChangeSelection(int id) {
