@@ -51,10 +51,11 @@ void Transfers::StartDropped(TransferCommand command, const DroppedRows& drop) {
 }
 
 QovResult Transfers::CopyPrepared(PaneId from, std::string_view sourcePath, std::string_view targetPath) {
-    return BrowseStartOperation({Origin::Prepared,
-                                 panes_[from],
-                                 panes_[from == PaneId::Left ? PaneId::Remote : PaneId::Left],
-                                 {.sourcePath = std::string(sourcePath), .targetPath = std::string(targetPath), .files = 1}});
+    return BrowseStartOperation(
+        {Origin::Prepared,
+         panes_[from],
+         panes_[from == PaneId::Left ? PaneId::Remote : PaneId::Left],
+         {.sourcePath = std::string(sourcePath), .targetPath = std::string(targetPath), .files = 1}});
 }
 
 void Transfers::Shutdown() {
@@ -67,7 +68,9 @@ std::optional<int32_t> Transfers::Stamp() const {
     const SessionState state = remoteSession_.state;
     if (state == SessionState::Idle || state == SessionState::Ended)
         return std::nullopt;
-    return remoteSession_.script ? ScriptMessageCount(*remoteSession_.script) : 0;
+    if (!remoteSession_.script)
+        return 0;
+    return static_cast<int32_t>(ScriptMessageCount(*remoteSession_.script).value_or(kNoStamp));
 }
 
 void Transfers::StartOnRows(TransferCommand command, Origin origin, const DroppedRows& rows) {
@@ -79,8 +82,8 @@ void Transfers::StartOnRows(TransferCommand command, Origin origin, const Droppe
 
     const bool ontoFolder = rows.onto && rows.onto->name.IsFolder();
     const auto folder = ontoFolder ? FolderOfRow(target.Folder(), rows.onto->name) : std::nullopt;
-    auto plan =
-        PlanTransfer(command, source.Folder(), folder.value_or(target.Folder()), ChosenRows(source.List(), rows.dragged));
+    auto plan = PlanTransfer(command, source.Folder(), folder.value_or(target.Folder()),
+                             ChosenRows(source.List(), rows.dragged));
     if (!plan)
         return ShowErrorBox(panes_.Window(), "No valid files selected.");
     BrowseStartOperation({origin, source, target, std::move(*plan)});
@@ -161,7 +164,10 @@ QovResult Transfers::BrowseRunSession(const Operation& operation, const Transfer
 
     if (closing_ || session.endSession || session.result == QovResult::CommError) {
         PostMessageA(panes_.Window(), WM_CLOSE, 0, 0);
-    } else if (panes_[panes_.Active().Id() == PaneId::Remote ? PaneId::Remote : PaneId::Left].List().Sort().autoArrange) {
+    } else if (panes_[panes_.Active().Id() == PaneId::Remote ? PaneId::Remote : PaneId::Left]
+                   .List()
+                   .Sort()
+                   .autoArrange) {
         operation.source.List().ResortIfAutoArrange();
         operation.target.List().ResortIfAutoArrange();
     }

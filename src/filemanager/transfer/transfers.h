@@ -13,6 +13,8 @@
 
 namespace qov {
 
+inline constexpr int32_t kNoStamp = -1;
+
 struct DroppedRows {
     PaneId source;
     std::optional<PaneRow> dragged;  // nothing: the whole selection

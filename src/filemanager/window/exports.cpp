@@ -14,9 +14,8 @@ HWND QOV_CALL QovBrowseDialog(const QovBrowseParams* params) {
 }
 
 int32_t QOV_CALL QovBrowseStamp(HWND window) {
-    constexpr int32_t kNoStamp = -1;
-    return qov::Guarded(kNoStamp, [&] {
+    return qov::Guarded(qov::kNoStamp, [&] {
         qov::BrowseCtx* context = qov::BrowseCtx::FromWindow(window);
-        return context ? context->Stamp() : kNoStamp;
+        return context ? context->Stamp() : qov::kNoStamp;
     });
 }
