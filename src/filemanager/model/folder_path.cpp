@@ -40,7 +40,7 @@ std::optional<RowOnPath> FindRowOnPath(std::string_view folder, std::string_view
     const std::string_view below = path.substr(folder.size());
     const size_t separator = QovStrChr(below, '\\');
     const std::string_view name = below.substr(0, separator);
-    if (!IsPlainName(name))
+    if (!IsRowName(name))
         return std::nullopt;
     if (separator == below.npos)
         return RowOnPath{RowName::OfFile(name), true};

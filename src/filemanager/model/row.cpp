@@ -5,6 +5,7 @@
 
 #include "common/basics/strings.h"
 #include "engine/files/file_time.h"
+#include "engine/files/name_rules.h"
 #include "engine/util/locale.h"
 #include "engine/util/path.h"
 #include "engine/util/text.h"
@@ -40,13 +41,8 @@ RowImage DefaultImage(const RowName& name) {
     return IsOneOf(name.extension, {"doc", "txt"}) ? kImageDocument : kImageFile;
 }
 
-bool IsPlainName(std::string_view name) {
-    // Windows drops a name's final dots and blanks, so a name of nothing else means the folder or its parent.
-    if (name.find_first_not_of(". ") == name.npos)
-        return false;
-    const auto isControl = [](unsigned char c) { return c < ' '; };
-    const auto isInName = [&](char c) { return QovStrChr(name, c) != name.npos; };
-    return std::ranges::none_of(name, isControl) && std::ranges::none_of(std::string_view(R"(\/:*?"<>|)"), isInName);
+bool IsRowName(std::string_view name) {
+    return IsPlainName(name) && QovStrChr(name, '|') == name.npos;
 }
 
 PaneRow MakeRow(RowName name, uint64_t size, FileAttributes attributes, QovDateTime utc) {

@@ -54,9 +54,9 @@ enum RowImage {
 bool BrowseHasOwnIcon(std::string_view extension);
 RowImage DefaultImage(const RowName& name);
 
-// A peer's names end up in local paths, statements and command lines. A plain name means one item of one folder in
-// all of them. ".." is not plain.
-bool IsPlainName(std::string_view name);
+// A peer's names end up in local paths, statements and command lines. A row may only have one that means a single item
+// of its folder in all of them, which ".." does not.
+bool IsRowName(std::string_view name);
 
 // The row of an item that was last written at `utc`.
 PaneRow MakeRow(RowName name, uint64_t size, FileAttributes attributes, QovDateTime utc);

@@ -24,7 +24,7 @@ uint32_t ErrorNumber(const ResultBlock& result) {
 // The name of an item that lies directly in the folder.
 std::optional<std::string> NameInFolder(std::string_view folder, std::string_view path) {
     const PathParts parts = QovPathSplitFile(path);
-    if (!SameFolder(parts.folder, folder) || !IsPlainName(parts.file))
+    if (!SameFolder(parts.folder, folder) || !IsRowName(parts.file))
         return std::nullopt;
     return std::string(parts.file);
 }
@@ -146,7 +146,7 @@ void BrowsePane::OnFolderOpened() {
 }
 
 void BrowsePane::OnListed(const ListedItem& item, bool isFolder) {
-    if (!IsPlainName(item.name) && !(isFolder && item.name == kParentRowName))
+    if (!IsRowName(item.name) && !(isFolder && item.name == kParentRowName))
         return;
     arrived_.push_back(MakeRow(isFolder ? RowName::OfFolder(item.name) : RowName::OfFile(item.name), item.size,
                                item.attributes, item.writeTime));
