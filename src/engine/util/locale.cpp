@@ -27,6 +27,11 @@ DateOrder UserDateOrder() {
     }
 }
 
+char UserDecimalSeparator() {
+    const std::string separator = LocaleText(LOCALE_SDECIMAL);
+    return separator.empty() ? ',' : separator.front();
+}
+
 std::string QovNumAddThousandSep(std::string_view digits) {
     constexpr size_t kGroup = 3;
     static const std::string separator = LocaleText(LOCALE_STHOUSAND);

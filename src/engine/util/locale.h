@@ -24,6 +24,9 @@ inline std::string QovDateTextReorder(std::string_view text) {
     return QovDateTextReorder(text, UserDateOrder());
 }
 
+// A comma when it cannot be read.
+char UserDecimalSeparator();
+
 std::string QovNumAddThousandSep(std::string_view digits);
 
 struct SizeText {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "common/basics/strings.h"
+#include "engine/files/name_rules.h"
 #include "engine/util/path.h"
 #include "filemanager/model/folder_path.h"
 #include "zwl/items.h"
@@ -21,12 +22,13 @@ uint32_t ErrorNumber(const ResultBlock& result) {
     return result.systemError != 0 ? result.systemError : ToCode(result.status);
 }
 
-// The name of an item that lies directly in the folder.
+// The name of an item that lies directly in the folder, without the final dots and blanks that Windows drops.
 std::optional<std::string> NameInFolder(std::string_view folder, std::string_view path) {
     const PathParts parts = QovPathSplitFile(path);
-    if (!SameFolder(parts.folder, folder) || !IsRowName(parts.file))
+    const std::string_view name = parts.file.substr(0, parts.file.find_last_not_of(". ") + 1);
+    if (!SameFolder(parts.folder, folder) || !IsRowName(name))
         return std::nullopt;
-    return std::string(parts.file);
+    return std::string(name);
 }
 
 void ShowRename(BrowsePane& pane, const std::string& oldName, const std::optional<std::string>& newName) {
@@ -180,11 +182,11 @@ void BrowsePane::OnRequestFailed(const ResultMsg& failure) {
 void BrowsePane::OnMadeFolder(const MkDirRequest& request, const ResultBlock& result) {
     if (result.status != QovResult::Ok)
         return ShowErrorBox(window_, Format("Error %" PRIu32 " Can not make new folder", ErrorNumber(result)));
-    const auto shown = FindRowOnPath(folder_, WithBackslash(request.path));
-    if (!shown || !shown->isTheItem)
+    const auto name = NameInFolder(folder_, WithoutFinalBackslash(request.path));
+    if (!name)
         return;
     ChangeWithMirror([&](BrowsePane& pane) {
-        pane.list_.Put(MakeRowDatedNow(shown->name, FileAttribute::Folder));
+        pane.list_.Put(MakeRowDatedNow(RowName::OfFolder(*name), FileAttribute::Folder));
         pane.list_.ResortIfAutoArrange();
     });
 }

@@ -1,70 +1,12 @@
 #include "filemanager/transfer/count_dialog.h"
 
-#include <functional>
-#include <utility>
-
 #include "dialogs/item_helpers.h"
 #include "engine/app/options.h"
+#include "filemanager/transfer/folder_count.h"
 #include "zwl/dialog.h"
 
 namespace qov {
 namespace {
-
-// One pane's count, a folder at a time. It stops the service's count when it goes.
-class FolderCount {
-public:
-    enum class State { Counting, Done, Stopped };
-
-    FolderCount(PaneClient& client, CountPlan plan, CountMode mode, std::function<void()> onProgress)
-        : client_(client),
-          plan_(std::move(plan)),
-          mode_(mode),
-          onProgress_(std::move(onProgress)),
-          listener_(client, [this](const CommMsg& reply) { OnReply(reply); }) {
-        RequestNext();
-    }
-
-    ~FolderCount() {
-        if (state_ == State::Counting)
-            client_.StopCount();
-    }
-
-    State Progress() const { return state_; }
-    Totals Sum() const { return plan_.known + running_; }
-
-private:
-    void RequestNext() {
-        // A path too long to ask for is left to the transfer, which reports it.
-        while (next_ < plan_.paths.size()) {
-            if (client_.ReqCount({mode_, plan_.paths[next_++]}))
-                return;
-        }
-        state_ = State::Done;
-    }
-
-    void OnReply(const CommMsg& message) {
-        if (message.code != FTMSG_COUNT || state_ != State::Counting)
-            return;
-        const auto reply = message.As<CountReply>();
-        running_ = {reply.files, reply.bytes};
-        if (reply.status == CountStatus::Stopped) {
-            state_ = State::Stopped;
-        } else if (reply.status != CountStatus::Counting) {
-            plan_.known = plan_.known + std::exchange(running_, {});
-            RequestNext();
-        }
-        onProgress_();
-    }
-
-    PaneClient& client_;
-    CountPlan plan_;
-    CountMode mode_;
-    std::function<void()> onProgress_;
-    ReplyListener listener_;
-    size_t next_ = 0;
-    Totals running_;
-    State state_ = State::Counting;
-};
 
 class CountDialog final : public Dialog {
 public:

@@ -50,12 +50,15 @@ void Transfers::StartDropped(TransferCommand command, const DroppedRows& drop) {
     StartOnRows(command, Origin::Drop, drop);
 }
 
-QovResult Transfers::CopyPrepared(PaneId from, std::string_view sourcePath, std::string_view targetPath) {
-    return BrowseStartOperation(
+bool Transfers::CopyPrepared(PaneId from, std::string_view sourcePath, std::string_view targetPath) {
+    copiedAny_ = false;
+    const QovResult result = BrowseStartOperation(
         {Origin::Prepared,
          panes_[from],
          panes_[from == PaneId::Left ? PaneId::Remote : PaneId::Left],
          {.sourcePath = std::string(sourcePath), .targetPath = std::string(targetPath), .files = 1}});
+    // A run in which the file was skipped ends well too.
+    return result == QovResult::Ok && copiedAny_;
 }
 
 void Transfers::Shutdown() {
@@ -176,6 +179,7 @@ QovResult Transfers::BrowseRunSession(const Operation& operation, const Transfer
 
 void Transfers::PaneAddCopiedItem(std::string_view sourcePath, std::string_view targetPath, std::string& lastFolder,
                                   uint8_t targetPane, uint8_t sourcePane) {
+    copiedAny_ |= !targetPath.ends_with('\\');
     if (targetPane < kAllPanes.size() && sourcePane < kAllPanes.size()) {
         qov::PaneAddCopiedItem(panes_[kAllPanes[sourcePane]], sourcePath, panes_[kAllPanes[targetPane]], targetPath,
                                lastFolder);

@@ -32,8 +32,8 @@ public:
     void StartDropped(TransferCommand command, const DroppedRows& drop);
 
     // Copies one file from the machine of `from`, PaneId::Left or PaneId::Remote, to that of the other of the two,
-    // whatever the mode. The paths are complete. Ok only when the run has succeeded.
-    [[nodiscard]] QovResult CopyPrepared(PaneId from, std::string_view sourcePath, std::string_view targetPath);
+    // whatever the mode. The paths are complete. True only when the file has arrived.
+    [[nodiscard]] bool CopyPrepared(PaneId from, std::string_view sourcePath, std::string_view targetPath);
 
     // From the first question to the end of the sheet.
     bool Busy() const { return busy_; }
@@ -73,6 +73,7 @@ private:
     QvSession remoteSession_;
     QvSession localSession_;
 
+    bool copiedAny_ = false;
     bool busy_ = false;
     bool sheetIsOpen_ = false;
     bool closing_ = false;

@@ -47,6 +47,7 @@ void BrowseCtx::OnInit() {
     BrowseToolbarInit(Window());
     panes_.emplace(Window(), static_cast<PaneOwner&>(*this), params_);
     transfers_.emplace(*panes_, [this](HWND parent) { RunOptionsSheet(parent); });
+    openWith_.emplace(Window(), *transfers_);
     SetPropA(Window(), kContextProperty, this);
     ApplyHotkeyLayout();
 
@@ -81,9 +82,13 @@ void BrowseCtx::OnMove(const ZWLRect&) {
 void BrowseCtx::OnMessage(UINT message, WPARAM, LPARAM lParam) {
     if (message == KJ_COMM_EVENT && static_cast<size_t>(lParam) < kAllPanes.size())
         (*panes_)[static_cast<PaneId>(lParam)].Client().Dispatch();
+    else if (message == KJ_JOB_DONE)
+        openWith_->OpenWithWriteBack();
 }
 
 void BrowseCtx::OnTimer(int timer) {
+    if (timer == OpenWith::kTimerId)
+        return openWith_->OpenWithWriteBack();
     for (BrowsePane& pane : *panes_) {
         if (timer == pane.TimerId())
             pane.OnTimer();
@@ -92,8 +97,9 @@ void BrowseCtx::OnTimer(int timer) {
 
 void BrowseCtx::OnClose() {
     EndBackgroundWork();
+    openWith_->Shutdown();
     // An open status sheet has just been cancelled. The close request comes again when it has returned.
-    if (!transfers_->SheetIsOpen())
+    if (!transfers_->SheetIsOpen() && !openWith_->MessageIsOpen())
         Close();
 }
 

@@ -2,7 +2,10 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
+#include "filemanager/model/folder_path.h"
+#include "filemanager/openwith/open_with.h"
 #include "filemanager/pane/pane_set.h"
 #include "filemanager/transfer/transfers.h"
 #include "qov/browse.h"
@@ -48,6 +51,7 @@ private:
     void OnListActivate(int id, int row) override;
     void OnItemState(int id, const ZWLItemState& state) override;
     void OnColumnClick(int id, int column, bool directionBefore) override;
+    void OnContextMenu(int id, POINT onScreen) override;
     void OnDrop(int sourceId, const ZWLDrop& drop) override;
     BrowsePane* PaneOf(int controlId);
 
@@ -55,7 +59,11 @@ private:
     void OnCommand(int id) override;
     void StartTransfer(int id);
     void FinishDrop(int id);
+    void ChangeFiles(int id);
+    void ShowFacts(int id);
+    void OpenFile(int id);
     void ChangeSelection(int id);
+    void ChangeSelectionByMask(int id);
     void Arrange(int id);
     void ToggleAutoArrange(int id);
     void ChooseView(int id);
@@ -70,10 +78,12 @@ private:
 
     QovBrowseParams params_;
 
-    // Both exist from OnInit on.
+    // These exist from OnInit on.
     std::optional<PaneSet> panes_;
     std::optional<Transfers> transfers_;
+    std::optional<OpenWith> openWith_;
 
+    std::string selectMask_{kAllFiles};
     std::optional<DroppedRows> drop_;  // the last one, for the drop menu's command
     bool started_ = false;
     bool listWasFocused_ = false;

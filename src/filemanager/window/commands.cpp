@@ -2,6 +2,10 @@
 #include <utility>
 
 #include "engine/app/options.h"
+#include "filemanager/dialogs/delete_dialog.h"
+#include "filemanager/dialogs/drive_info_dialog.h"
+#include "filemanager/dialogs/name_dialogs.h"
+#include "filemanager/dialogs/properties_dialog.h"
 #include "filemanager/window/browse_ctx.h"
 #include "filemanager/window/command_states.h"
 #include "filemanager/window/toolbar.h"
@@ -18,8 +22,13 @@ void BrowseCtx::OnCommand(int id) {
     static constexpr CommandRange kFileManagerCommands[] = {
         {IDM_COPY_HERE, IDM_MOVE_HERE, &BrowseCtx::FinishDrop},
         {IDM_COPY, IDM_CLONE, &BrowseCtx::StartTransfer},
+        {IDM_NEW_FOLDER, IDM_NEW_FOLDER, &BrowseCtx::ChangeFiles},
+        {IDM_DRIVE_INFO, IDM_DRIVE_INFO, &BrowseCtx::ShowFacts},
+        {IDM_DELETE, IDM_RENAME, &BrowseCtx::ChangeFiles},
+        {IDM_PROPERTIES, IDM_PROPERTIES, &BrowseCtx::ShowFacts},
         {IDM_CLOSE, IDM_CLOSE, &BrowseCtx::CloseWindow},
         {IDM_SELECT_ALL, IDM_SELECT_ALL, &BrowseCtx::ChangeSelection},
+        {IDM_SELECT_BY, IDM_DESELECT_BY, &BrowseCtx::ChangeSelectionByMask},
         {IDM_INVERT_SELECTION, IDM_CLEAR_SELECTION, &BrowseCtx::ChangeSelection},
         {IDM_BY_NAME, IDM_BY_DATE, &BrowseCtx::Arrange},
         {IDM_AUTO_ARRANGE, IDM_AUTO_ARRANGE, &BrowseCtx::ToggleAutoArrange},
@@ -30,6 +39,7 @@ void BrowseCtx::OnCommand(int id) {
         {IDM_VIEW_LOG, IDM_HELP_TOPICS, &BrowseCtx::OpenTool},
         {IDM_LEFT_DRIVES, IDM_REMOTE_DRIVES, &BrowseCtx::DropDownDrives},
         {IDM_TOGGLE_ROW, IDM_PARENT_FOLDER, &BrowseCtx::MoveInList},
+        {IDM_FIRST_VERB, IDM_CHOOSE_PROGRAM, &BrowseCtx::OpenFile},
     };
 
     // A toolbar button takes the focus when it is clicked, but the keys are meant for the list.
@@ -52,6 +62,36 @@ void BrowseCtx::StartTransfer(int id) {
 void BrowseCtx::FinishDrop(int id) {
     if (const auto drop = std::exchange(drop_, std::nullopt))
         transfers_->StartDropped(id == IDM_MOVE_HERE ? TransferCommand::Move : TransferCommand::Copy, *drop);
+}
+
+void BrowseCtx::ChangeFiles(int id) {
+    BrowsePane& pane = panes_->Active();
+    if (!pane.Client().May(Right::Write))
+        return ShowErrorBox(Window(), QovErrorFind(QovResult::NoWriteRight).text);
+    switch (id) {
+    case IDM_NEW_FOLDER: MakeNewFolder(Window(), pane); break;
+    case IDM_DELETE: DeleteSelectedRows(Window(), pane); break;
+    case IDM_RENAME: RenameFocusedRow(Window(), pane); break;
+    }
+}
+
+void BrowseCtx::ShowFacts(int id) {
+    if (id == IDM_DRIVE_INFO)
+        ShowDriveInformation(Window(), panes_->Active().Client());
+    else
+        ShowProperties(Window(), panes_->Active());
+}
+
+void BrowseCtx::OpenFile(int id) {
+    if (id == IDM_CHOOSE_PROGRAM)
+        openWith_->OpenWithChoose(panes_->Active());
+    else
+        openWith_->RunVerb(id);
+}
+
+void BrowseCtx::ChangeSelectionByMask(int id) {
+    const MaskEffect effect = id == IDM_SELECT_BY ? MaskEffect::Select : MaskEffect::Deselect;
+    SelectByMask(Window(), panes_->Active().List(), effect, selectMask_);
 }
 
 void BrowseCtx::ChangeSelection(int id) {

@@ -1,5 +1,8 @@
 // What the window does when a pane's caption, combo boxes or list report something.
+#include <numeric>
+
 #include "filemanager/model/folder_path.h"
+#include "filemanager/openwith/popup_menus.h"
 #include "filemanager/window/browse_ctx.h"
 #include "filemanager/window/command_states.h"
 
@@ -41,6 +44,20 @@ void BrowseCtx::OnListActivate(int id, int row) {
     const auto activated = pane ? pane->List().At(row) : std::nullopt;
     if (activated && activated->name.IsFolder())
         pane->GoToPath(FolderOfRow(pane->Folder(), activated->name).value_or(""));
+    else if (activated)
+        openWith_->PostDefaultVerb(*pane, activated->name);
+}
+
+void BrowseCtx::OnContextMenu(int id, POINT onScreen) {
+    const BrowsePane* pane = PaneOf(id);
+    if (!pane)
+        return;
+    // The keyboard gives no position.
+    if (RECT list; onScreen.x == -1 && onScreen.y == -1 && GetWindowRect(Item(id), &list))
+        onScreen = {std::midpoint(list.left, list.right), std::midpoint(list.top, list.bottom)};
+    // The menu's commands act on the active pane.
+    Focus(id);
+    openWith_->OpenWithMenu(*pane, onScreen);
 }
 
 void BrowseCtx::OnItemState(int id, const ZWLItemState& state) {
@@ -66,7 +83,9 @@ void BrowseCtx::OnDrop(int sourceId, const ZWLDrop& drop) {
     if (!source)
         return;
     drop_ = {source->Id(), source->List().At(drop.sourceItem), panes_->OtherThan(*source).List().At(drop.targetItem)};
-    if (drop.op != ZWL_DROP_RIGHT_BUTTON)
+    if (drop.op == ZWL_DROP_RIGHT_BUTTON)
+        BrowseDropMenu(Window(), source->Client(), panes_->OtherThan(*source).Client(), {drop.x, drop.y});
+    else
         FinishDrop(drop.op == ZWL_DROP_SHIFT ? IDM_MOVE_HERE : IDM_COPY_HERE);
 }
 
