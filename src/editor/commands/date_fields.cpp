@@ -31,6 +31,8 @@ void TabAfter(const Dialog& dialog, int id, int previous) {
 }  // namespace
 
 void ArrangeDateFields(const Dialog& dialog, const DateFields& fields) {
+    // With its margins the field would scroll as the fourth digit is typed.
+    ZWLSendItemMessage(dialog.Window(), fields.year, EM_SETMARGINS, EC_RIGHTMARGIN, 0);
     switch (UserDateOrder()) {
     case DateOrder::YearMonthDay: return;
     case DateOrder::MonthDayYear:

@@ -1,5 +1,6 @@
 #include "editor/commands/day_picker.h"
 
+#include "common/basics/owned.h"
 #include "editor/resource_ids.h"
 #include "zwl/dialog.h"
 
@@ -36,7 +37,14 @@ void DrawDayButton(const DRAWITEMSTRUCT& item, const std::string& text, bool cho
 
     SetBkMode(item.hDC, TRANSPARENT);
     SetTextColor(item.hDC, chosen ? RGB(0, 0, 0) : GetSysColor(COLOR_BTNTEXT));
+    // Today's button faces are nearly white themselves, so a chosen day is in bold as well.
+    LOGFONTA style{};
+    GetObjectA(GetCurrentObject(item.hDC, OBJ_FONT), sizeof style, &style);
+    style.lfWeight = chosen ? FW_BOLD : FW_NORMAL;
+    const Owned<HFONT, DeleteObject> font(CreateFontIndirectA(&style));
+    const HGDIOBJ previous = SelectObject(item.hDC, font.get());
     DrawTextA(item.hDC, text.c_str(), -1, &area, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    SelectObject(item.hDC, previous);
 }
 
 class ScriptDaysDialog : public Dialog {
