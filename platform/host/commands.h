@@ -7,6 +7,9 @@ namespace qovhost {
 
 int Serve(Arguments& arguments);
 int Script(Arguments& arguments);
+int Edit(Arguments& arguments);
+int Options(Arguments& arguments);
+int Log(Arguments& arguments);
 int SecurityServer(Arguments& arguments);
 int Login(Arguments& arguments);
 

@@ -27,6 +27,9 @@ constexpr Command kCommands[] = {
      "Runs a script without asking anything. Stops at the first statement that fails, and exits with its code.\n"
      "    Ctrl+C cancels the statement that is running. docs/scripts.md describes the language.",
      Script},
+    {"edit", "[FILE]", "Opens the script editor. A file that does not exist yet can be started as a new script.", Edit},
+    {"options", "", "Opens the file manager's options, and keeps them for the next run.", Options},
+    {"log", "[FILE]", "Shows a transfer log. Without a file it asks for one.", Log},
     {"security-server", "NAME [--database FILE] [--listen IP:PORT]",
      "Runs a security server, on 127.0.0.1:7701 unless told otherwise, until its status sheet is closed. Without\n"
      "    a database it asks for one. docs/security-server.md shows how to set up a group.",
