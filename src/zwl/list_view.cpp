@@ -83,8 +83,10 @@ bool SetStyleBits(const ControlPtr& control, LONG mask, LONG bits) {
     if (!control)
         return false;
     const LONG style = GetWindowLongA(control->window, GWL_STYLE);
-    if ((style & mask) != bits)
+    if ((style & mask) != bits) {
         SetWindowLongA(control->window, GWL_STYLE, (style & ~mask) | bits);
+        InvalidateRect(control->window, nullptr, TRUE);
+    }
     return true;
 }
 
@@ -163,6 +165,7 @@ bool ZWLListView::RemoveIcons() const {
         return false;
     ListView_SetImageList(control->window, nullptr, LVSIL_NORMAL);
     ListView_SetImageList(control->window, nullptr, LVSIL_SMALL);
+    Header_SetImageList(ListView_GetHeader(control->window), nullptr);
     control->list.normalImages.reset();
     control->list.smallImages.reset();
     return true;
@@ -203,7 +206,8 @@ bool ZWLListView::Set(const ZWLListItem& item) const {
 
 bool ZWLListView::SetImage(int index, int image) const {
     LVITEMA item{.mask = LVIF_IMAGE, .iItem = index, .iImage = image};
-    return List(dialog_, id_) && ZWLSendItemMessage(dialog_, id_, LVM_SETITEMA, 0, &item);
+    const ControlPtr control = List(dialog_, id_);
+    return control && ZWLSendItemMessage(control->window, kSelf, LVM_SETITEMA, 0, &item);
 }
 
 bool ZWLListView::Delete(int index) const {

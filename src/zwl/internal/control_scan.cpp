@@ -54,6 +54,20 @@ LRESULT CALLBACK Subclass(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     return swallowed ? 0 : DefSubclassProc(window, message, wParam, lParam);
 }
 
+// A list view gets several messages for every row. The subclass helpers look up a window property for each, which under
+// Wine is a call to its server and costs ten times what the message does.
+LRESULT CALLBACK ListViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const ControlPtr control = ZWLGetControl(window, kSelf);
+    if (!control)
+        return DefWindowProcW(window, message, wParam, lParam);
+    Guarded([&] { ZWLListProc(control, message, wParam, lParam); });
+    return CallWindowProcW(control->list.originalProc, window, message, wParam, lParam);
+}
+
+WNDPROC ExchangeWindowProc(HWND window, WNDPROC proc) {
+    return reinterpret_cast<WNDPROC>(SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc)));
+}
+
 struct Subclassing {
     HWND window = nullptr;
     SUBCLASSPROC proc = nullptr;
@@ -61,7 +75,6 @@ struct Subclassing {
 
 Subclassing SubclassingOf(const ZWLCtlRec& control) {
     switch (control.windowClass) {
-    case ControlClass::ListView:
     case ControlClass::ListBox: return {control.window, Subclass<ZWLListProc>};
     case ControlClass::ComboBox: return {GetDlgItem(control.window, kComboEditId), Subclass<ZWLComboEditProc>};
     case ControlClass::Button: return {control.window, Subclass<ZWLButtonProc>};
@@ -93,6 +106,7 @@ void ZWLScanControls(DialogRecord& dialog) {
         if (const auto [window, proc] = SubclassingOf(control); window)
             SetWindowSubclass(window, proc, 0, reinterpret_cast<DWORD_PTR>(child));
         if (control.windowClass == ControlClass::ListView) {
+            control.list.originalProc = ExchangeWindowProc(child, ListViewProc);
             const LONG style = GetWindowLongA(child, GWL_STYLE) & ~LVS_TYPEMASK;
             SetWindowLongA(child, GWL_STYLE, style | LVS_SHAREIMAGELISTS | LVS_AUTOARRANGE);
         }
@@ -109,8 +123,10 @@ void ZWLFreeControls(DialogRecord& dialog) {
             SetWindowFont(control->window, nullptr, FALSE);
         if (control->windowClass == ControlClass::TreeView)
             TreeView_SetImageList(control->window, nullptr, TVSIL_NORMAL);
-        if (control->windowClass == ControlClass::ListView)
+        if (control->windowClass == ControlClass::ListView) {
             ZWLListView(control->window, kSelf).RemoveIcons();
+            ExchangeWindowProc(control->window, control->list.originalProc);
+        }
     }
 }
 

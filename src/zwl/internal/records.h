@@ -45,6 +45,7 @@ struct ListRow : Counted {
 };
 
 struct ListState {
+    WNDPROC originalProc = nullptr;
     std::vector<ZWLColumn> columns;
     std::unordered_map<LPARAM, std::unique_ptr<ListRow>> rows;  // By the row's item data.
     UniqueImageList normalImages;
