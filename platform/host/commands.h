@@ -6,6 +6,7 @@
 namespace qovhost {
 
 int Serve(Arguments& arguments);
+int Browse(Arguments& arguments);
 int Script(Arguments& arguments);
 int Edit(Arguments& arguments);
 int Options(Arguments& arguments);

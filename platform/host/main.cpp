@@ -23,6 +23,10 @@ constexpr Command kCommands[] = {
      "Lets paired machines at this one's files. Listens on 127.0.0.1:7700 and only lets them read, unless told\n"
      "    otherwise; port 0 picks a free port. Requests to log off, restart, power off or lock are refused.",
      Serve},
+    {"browse", "IP:PORT [--local DIR] [--remote DIR]",
+     "Opens the file manager between this machine and a serving one. The options and the last folders are kept\n"
+     "    for the next time.",
+     Browse},
     {"script", "FILE",
      "Runs a script without asking anything. Stops at the first statement that fails, and exits with its code.\n"
      "    Ctrl+C cancels the statement that is running. docs/scripts.md describes the language.",

@@ -120,12 +120,14 @@ void PaneList::SetImages(const std::function<int(const PaneRow&)>& choose) {
 }
 
 void PaneList::Select(const std::function<bool(const RowName&, bool selected)>& choose) {
+    ZWLSetRedraw(window_, id_, false);
     for (int index = 0; const auto item = view_.Get(index); ++index) {
         const RowName name = FromItem(*item).name;
         const bool selected = !name.IsParent() && choose(name, item->selected);
         if (selected != item->selected)
             view_.Select(index, selected);
     }
+    ZWLSetRedraw(window_, id_, true);
 }
 
 void PaneList::ToggleFocusedAndAdvance() {
@@ -195,13 +197,17 @@ void PaneList::Forget(const RowName& name) {
 }
 
 void PaneList::MarkHeader(bool shown) const {
-    constexpr int kMarkFormat = LVCFMT_IMAGE | LVCFMT_BITMAP_ON_RIGHT;
-    LVCOLUMNA column{.mask = LVCF_FMT};
-    ZWLSendItemMessage(window_, id_, LVM_GETCOLUMNA, sort_.column, &column);
-    column.mask = shown ? LVCF_FMT | LVCF_IMAGE : LVCF_FMT;
+    constexpr int kMarkFormat = HDF_IMAGE | HDF_BITMAP_ON_RIGHT;
+    const HWND list = ZWLItem(window_, id_);
+    const HWND header = ListView_GetHeader(list);
+    Header_SetImageList(header, ListView_GetImageList(list, LVSIL_SMALL));
+
+    HDITEMA column{.mask = HDI_FORMAT};
+    ZWLSendItemMessage(header, kSelf, HDM_GETITEMA, sort_.column, &column);
+    column.mask = HDI_FORMAT | HDI_IMAGE;
     column.fmt = shown ? column.fmt | kMarkFormat : column.fmt & ~kMarkFormat;
     column.iImage = sort_.descending ? kImageDescending : kImageAscending;
-    ZWLSendItemMessage(window_, id_, LVM_SETCOLUMNA, sort_.column, &column);
+    ZWLSendItemMessage(header, kSelf, HDM_SETITEMA, sort_.column, &column);
 }
 
 }  // namespace qov

@@ -100,8 +100,10 @@ void PaneSet::Activate(PaneId id) {
 
 void PaneSet::SetLocalMode(bool on) {
     localMode_ = on;
+    // Decided first: hiding the control that has the focus hands it to the left pane.
+    const PaneId active = active_ == PaneId::Left ? PaneId::Left : Right().Id();
     ShowControls();
-    Activate(active_ == PaneId::Left ? PaneId::Left : Right().Id());
+    Activate(active);
     Left().List().View().SetDropTarget(Right().Controls().list);
     Right().List().View().SetDropTarget(Left().Controls().list);
 }

@@ -24,6 +24,17 @@ Extent Screen() {
     return {zwlSysInfo.screenWidth, zwlSysInfo.screenHeight};
 }
 
+// The window library closes its own dialogs, but one cannot end under a message box, a sheet or a file chooser.
+BOOL CALLBACK CloseSystemDialog(HWND window, LPARAM fileManager) {
+    if (GetClassLongA(window, GCW_ATOM) != reinterpret_cast<uintptr_t>(WC_DIALOG) || ZWLGetUserData(window))
+        return TRUE;
+    for (HWND owner = GetWindow(window, GW_OWNER); owner; owner = GetWindow(owner, GW_OWNER)) {
+        if (owner == reinterpret_cast<HWND>(fileManager))
+            PostMessageA(window, WM_CLOSE, 0, 0);
+    }
+    return TRUE;
+}
+
 }  // namespace
 
 BrowseCtx::BrowseCtx(const QovBrowseParams& params) : Dialog(IDD_FILE_MANAGER), params_(params) {
@@ -99,8 +110,10 @@ void BrowseCtx::OnClose() {
     EndBackgroundWork();
     openWith_->Shutdown();
     // An open status sheet has just been cancelled. The close request comes again when it has returned.
-    if (!transfers_->SheetIsOpen() && !openWith_->MessageIsOpen())
-        Close();
+    if (transfers_->SheetIsOpen() || openWith_->MessageIsOpen())
+        return;
+    EnumThreadWindows(GetCurrentThreadId(), CloseSystemDialog, reinterpret_cast<LPARAM>(Window()));
+    Close();
 }
 
 void BrowseCtx::OnDestroy() {

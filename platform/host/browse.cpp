@@ -1,0 +1,106 @@
+// qovhost browse: the file manager, in the Guest role.
+#include <windows.h>
+
+#include <qov/browse.h>
+
+#include "commands.h"
+#include "message_loop.h"
+#include "module.h"
+#include "stored_options.h"
+
+namespace qovhost {
+namespace {
+
+constexpr UINT kFileManagerGone = WM_APP;
+constexpr UINT kWindowCheckMilliseconds = 200;
+
+struct Folders {
+    std::string local, remote;
+};
+
+// The folders that were open last, in a profile section for each host.
+class FolderHistory {
+public:
+    explicit FolderHistory(std::string host) : host_(std::move(host)) {}
+
+    Folders load() const { return {read("Local"), read("Remote")}; }
+
+    void store(const Folders& folders) const {
+        WritePrivateProfileStringA(host_.c_str(), "Local", folders.local.c_str(), file_.c_str());
+        WritePrivateProfileStringA(host_.c_str(), "Remote", folders.remote.c_str(), file_.c_str());
+    }
+
+private:
+    std::string read(const char* key) const {
+        char folder[sizeof(QovBrowseParams::localStartPath)];
+        GetPrivateProfileStringA(host_.c_str(), key, "", folder, sizeof folder, file_.c_str());
+        return folder;
+    }
+
+    std::string host_;
+    std::string file_ = DataFolder() + "folders.ini";
+};
+
+std::string ComputerName() {
+    char name[MAX_COMPUTERNAME_LENGTH + 1];
+    DWORD size = sizeof name;
+    return GetComputerNameA(name, &size) ? name : "This computer";
+}
+
+BOOL CALLBACK IsHidden(HWND window, LPARAM) {
+    return !IsWindowVisible(window);
+}
+
+// A script editor that was opened from the file manager may still hold unsaved work.
+LRESULT CALLBACK QuitWithLastWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != kFileManagerGone && message != WM_TIMER)
+        return DefWindowProcA(window, message, wParam, lParam);
+    if (EnumThreadWindows(GetCurrentThreadId(), IsHidden, 0))
+        Quit(0);
+    else
+        SetTimer(window, 1, kWindowCheckMilliseconds, nullptr);
+    return 0;
+}
+
+}  // namespace
+
+int Browse(Arguments& arguments) {
+    const auto local = arguments.option("--local");
+    const auto remote = arguments.option("--remote");
+    const PxrAddress host = RequireEndpoint(arguments.requiredOperand("the host's address"));
+    arguments.finish();
+
+    const FolderHistory history(EndpointText(host));
+    const Folders last = history.load();
+    QovBrowseParams params{.notifyWindow = CreateMessageWindow("QovHostBrowse", QuitWithLastWindow),
+                           .notifyMessage = kFileManagerGone,
+                           .localAddress = "QOV-LOCAL"};
+    Store(params.remoteAddress, AddressText(host));
+    Store(params.localName, ComputerName());
+    Store(params.remoteName, EndpointText(host));
+    Store(params.localStartPath, local ? FullPath(*local) : last.local);
+    Store(params.remoteStartPath, remote.value_or(last.remote));
+
+    // Reported on this thread, while the loop runs.
+    std::optional<Folders> shown;
+    StartModule({.onMessage = [&](const QovAppMsg& message) {
+        if (message.command == QOV_CMD_SAVE_PATHS)
+            shown = {message.savePaths.local, message.savePaths.remote};
+    }});
+    LoadOptions();
+    const HWND window = QovBrowseDialog(&params);
+    if (!window)
+        throw Failure("cannot open the file manager");
+    OnInterrupt([window] { PostMessageA(window, WM_CLOSE, 0, 0); });
+    const int exitCode = RunMessageLoop();
+
+    StoreOptions();
+    if (shown && shown->remote.empty())
+        throw Failure("cannot browse " + EndpointText(host) +
+                      ": it does not answer, is not paired or grants no rights");
+    if (shown)
+        history.store(*shown);
+    return exitCode;
+}
+
+}  // namespace qovhost
