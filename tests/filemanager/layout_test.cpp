@@ -1,0 +1,66 @@
+#include "filemanager/model/layout.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "filemanager/model/icon_slots.h"
+#include "filemanager/model/pane_id.h"
+
+namespace qov {
+namespace {
+
+constexpr Extent kScreen{1024, 768};
+constexpr LayoutInput kInput{.client = {804, 600}, .character = {7, 16}, .button = {20, 20}, .comboHeight = 21};
+
+std::optional<Frame> PlaceOf(const LayoutInput& input, uint16_t control) {
+    const auto placements = PlaceControls(input);
+    const auto found = std::find_if(placements.begin(), placements.end(),
+                                    [&](const Placement& placement) { return placement.control == control; });
+    return found == placements.end() ? std::nullopt : std::optional(found->frame);
+}
+
+TEST(WindowModel, GeometryIsInThousandthsOfTheScreen) {
+    EXPECT_EQ(FrameFromGeometry({}, kScreen), (Frame{102, 76, 819, 614}));
+    EXPECT_EQ(FrameFromGeometry({0, 500, 1000, 250}, kScreen), (Frame{1, 384, 1024, 192}));
+
+    EXPECT_EQ(GeometryFromFrame({512, 192, 256, 768}, kScreen), (WindowGeometry{500, 250, 250, 1000}));
+    EXPECT_EQ(GeometryFromFrame({-4, 769, 512, 384}, kScreen), (WindowGeometry{0, 0, 500, 500}));
+    EXPECT_EQ(GeometryFromFrame({-1, 0, 512, 384}, kScreen), std::nullopt);
+}
+
+TEST(WindowModel, PanesShareTheWidthAndTakeTheRoomOfHiddenBars) {
+    EXPECT_EQ(PlaceOf(kInput, IDC_LEFT_LIST), (Frame{0, 72, 400, 507}));
+    EXPECT_EQ(PlaceOf(kInput, IDC_REMOTE_PATH), (Frame{466, 47, 338, 21}));
+    EXPECT_EQ(PlaceOf(kInput, IDC_SECOND_STATUS), (Frame{404, 581, 400, 19}));
+
+    LayoutInput bare = kInput;
+    bare.toolbar = bare.statusLines = false;
+    EXPECT_EQ(PlaceOf(bare, IDC_REMOTE_LIST), (Frame{404, 43, 400, 557}));
+
+    bare.client = {1, 1};
+    for (const auto& [control, frame] : PlaceControls(bare))
+        EXPECT_TRUE(frame.width >= 0 && frame.height >= 0) << control;
+}
+
+TEST(WindowModel, RestrictedToolbarClosesTheScriptButtonsGap) {
+    LayoutInput restricted = kInput;
+    restricted.restricted = true;
+    EXPECT_EQ(PlaceOf(restricted, IDM_SCRIPT), std::nullopt);
+    EXPECT_EQ(PlaceOf(restricted, IDM_LOCAL), PlaceOf(kInput, IDM_SCRIPT));
+}
+
+TEST(WindowModel, FullIconCacheGivesUpTheLeastRecentlyUsed) {
+    IconSlots slots(3);
+    for (const char* key : {"a", "b", "c"})
+        slots.take(key);
+    EXPECT_EQ(slots.find("a"), 0u);
+
+    EXPECT_EQ(slots.take("d"), 1u);
+    EXPECT_EQ(slots.find("b"), std::nullopt);
+    EXPECT_EQ(slots.take("c"), 2u);
+    EXPECT_EQ(slots.take("e"), 0u);
+}
+
+}  // namespace
+}  // namespace qov

@@ -1,0 +1,232 @@
+// Transfers started in the window, each checked on the disk and in the panes.
+#include <gmock/gmock.h>
+
+#include "file_manager_fixture.h"
+#include "status/resource_ids.h"
+#include "support/relay.h"
+
+namespace qov::test {
+namespace {
+
+using enum PaneId;
+using testing::Contains;
+using testing::HasSubstr;
+using testing::Not;
+
+constexpr char kSheet[] = "File Manager - Transfer Status";
+constexpr size_t kMegabyte = 1 << 20;
+
+class Transferring : public FileManagerTest {
+protected:
+    // Opens the command's question.
+    HWND Ask(int command, const std::string& operation) {
+        Command(window, command);
+        return WaitForWindow("File Manager - " + operation);
+    }
+
+    // The status sheet, once its run has ended.
+    HWND EndedSheet() {
+        const HWND sheet = WaitForWindow(kSheet);
+        EXPECT_TRUE(Reads(sheet, IDC_STATUS_COMMAND, "Transfer ended."));
+        return sheet;
+    }
+
+    HWND Run(int command, const std::string& operation) {
+        Click(Ask(command, operation), ZWL_IDOK);
+        return EndedSheet();
+    }
+
+    void Dismiss(HWND sheet) {
+        Click(sheet, IDOK);
+        EXPECT_TRUE(WaitUntilClosed(sheet));
+    }
+
+    // A copy to the remote machine that stands still in the middle of its file.
+    HWND StartStalledCopy() {
+        local.write("large.bin", RandomBytes(24 * kMegabyte));
+        local.write("small.txt", "small");
+        host.emplace();
+        relay.emplace(host->port());
+        OpenWindow(ParamsFor(relay->address()));
+        WaitForBothFolders();
+
+        relay->stallAfter(kMegabyte);
+        Select(Left, {"large.bin"});
+        Click(Ask(IDM_COPY, "Copy"), ZWL_IDOK);
+        EXPECT_TRUE(WaitUntil([&] { return relay->stalled(); }));
+        return WaitForWindow(kSheet);
+    }
+
+    void TearDown() override { CloseWindow(); }
+
+    std::optional<Relay> relay;
+};
+
+TEST_F(Transferring, CopiesFilesAndAFolderAndKeepsBothHistories) {
+    local.write("a.txt", "first");
+    local.write("b", RandomBytes(70'000));
+    for (const char* name : {"docs\\1.txt", "docs\\2.txt", "docs\\deep\\3.txt"})
+        local.write(name, name);
+    const Tree selected = local.tree();
+    local.write("later.txt", "later");
+    remote.write("z.txt", "");
+    Open();
+
+    Select(Left, {"docs", "a.txt", "b"});
+    const HWND question = Ask(IDM_COPY, "Copy");
+    EXPECT_EQ(TextOf(question, IDC_CONFIRM_TARGET_COMPUTER), "There");
+    EXPECT_EQ(TextOf(question, IDC_CONFIRM_FOLDERS) + TextOf(question, IDC_CONFIRM_FILES), "12");
+    Click(question, ZWL_IDOK);
+    HWND sheet = EndedSheet();
+    EXPECT_EQ(TextOf(sheet, IDC_STATUS_FILES_TOTAL), "5");
+    Dismiss(sheet);
+
+    Tree arrived = remote.tree();
+    arrived.erase("z.txt");
+    EXPECT_EQ(arrived, selected);
+    EXPECT_TRUE(Shows(Remote, {"docs", "a.txt", "b", "z.txt"}));
+    EXPECT_EQ(Row(Remote, "b").value().size, 70'000u);
+
+    Select(Left, {"later.txt"});
+    sheet = Run(IDM_COPY, "Copy");
+    EXPECT_THAT(TreeLines(sheet, IDC_STATUS_HISTORY), Contains(HasSubstr("later.txt")));
+    EXPECT_THAT(TreeLines(sheet, IDC_STATUS_HISTORY), Not(Contains(HasSubstr("a.txt"))));
+    EXPECT_THAT(TreeLines(sheet, IDC_STATUS_SESSION_HISTORY), Contains(HasSubstr("later.txt")));
+    EXPECT_THAT(TreeLines(sheet, IDC_STATUS_SESSION_HISTORY), Contains(HasSubstr("a.txt")));
+    Dismiss(sheet);
+}
+
+TEST_F(Transferring, MovesFromTheRemoteMachineIntoATypedFolder) {
+    for (const char* name : {"a.txt", "b.txt", "stays.txt", "sub\\c.txt"})
+        remote.write(name, name);
+    Open();
+
+    Select(Remote, {"sub", "a.txt", "b.txt"});
+    const HWND question = Ask(IDM_MOVE, "Move");
+    Type(question, IDC_CONFIRM_TARGET, local / "new");
+    Click(question, ZWL_IDOK);
+    Dismiss(EndedSheet());
+
+    EXPECT_EQ(local.read("new\\a.txt"), "a.txt");
+    EXPECT_EQ(local.read("new\\b.txt"), "b.txt");
+    EXPECT_EQ(local.read("new\\sub\\c.txt"), "sub\\c.txt");
+    EXPECT_EQ(remote.tree(), (Tree{{"stays.txt", "stays.txt"}}));
+    EXPECT_TRUE(Shows(Remote, {"stays.txt"}));
+    EXPECT_TRUE(Shows(Left, {"new"}));
+}
+
+TEST_F(Transferring, SynchronizesBothWaysAndSkipsEverythingTheSecondTime) {
+    local.write("mine.txt", "mine");
+    remote.write("theirs\\file.txt", "theirs");
+    Open();
+
+    Dismiss(Run(IDM_SYNC, "Synchronization"));
+    EXPECT_EQ(local.tree(), remote.tree());
+    EXPECT_TRUE(Shows(Left, {"theirs", "mine.txt"}));
+    EXPECT_TRUE(Shows(Remote, {"theirs", "mine.txt"}));
+
+    const HWND sheet = Run(IDM_SYNC, "Synchronization");
+    EXPECT_THAT(TreeLines(sheet, IDC_STATUS_HISTORY), Contains(HasSubstr("(Skipped due to timestamp)")));
+    Dismiss(sheet);
+}
+
+TEST_F(Transferring, CloneAsksBeforeReplacingTheSystemAndRemovesWhatTheSourceLacks) {
+    local.write("keep.txt", "keep");
+    remote.write("extra.txt", "");
+    remote.write("old\\extra.txt", "");
+    Open();
+
+    const HWND question = Ask(IDM_CLONE, "Clone");
+    Type(question, IDC_CONFIRM_TARGET, "C:\\windows\\*.none");
+    EXPECT_EQ(TextOf(question, IDC_CONFIRM_SOURCE), local / "*.none");
+    Check(question, IDC_CONFIRM_END_SESSION);
+    Click(question, ZWL_IDOK);
+    EXPECT_THAT(AnswerMessageBox("File Manager", IDNO), HasSubstr("remove your operating system"));
+
+    Dismiss(Run(IDM_CLONE, "Clone"));
+    EXPECT_EQ(remote.tree(), local.tree());
+    EXPECT_TRUE(Shows(Remote, {"keep.txt"})) << "the abandoned operation's tick must not end the session";
+}
+
+TEST_F(Transferring, DropsNeedNoQuestionAndWorkInLocalMode) {
+    local.write("a.txt", "a");
+    local.write("b.txt", "b");
+    local.makeFolder("box");
+    ChangeOptions([](QovOptions& options) { options.closeWhenFinished = true; });
+    Open();
+    const auto finished = [&](const TempDir& folder, const char* name) {
+        return WaitUntil([&] { return folder.has(name) && !FindTopWindow(kSheet) && IsWindowEnabled(window); });
+    };
+
+    Select(Left, {"a.txt"});
+    DragRow(window, IDC_LEFT_LIST, IndexOf(Left, "a.txt"), IDC_REMOTE_LIST, -1);
+    ASSERT_TRUE(finished(remote, "a.txt"));
+
+    Command(window, IDM_LOCAL);
+    Select(Second, {"b.txt"});
+    DragRow(window, IDC_SECOND_LIST, IndexOf(Second, "b.txt"), IDC_LEFT_LIST, IndexOf(Left, "box"), Mouse::ShiftLeft);
+    ASSERT_TRUE(finished(local, "box\\b.txt"));
+    EXPECT_EQ(local.tree(), (Tree{{"a.txt", "a"}, {"box\\", ""}, {"box\\b.txt", "b"}}));
+    EXPECT_EQ(remote.tree(), (Tree{{"a.txt", "a"}}));
+    EXPECT_TRUE(Shows(Second, {"box", "a.txt"}));
+}
+
+TEST_F(Transferring, ReadOnlyPeerRefusesAndNothingSelectedIsSaidSo) {
+    local.write("a.txt", "a");
+    ChangeOptions([](QovOptions& options) { options.closeWhenFinished = true; });
+    Open("read");
+    Command(window, IDM_COPY);
+    EXPECT_EQ(AnswerMessageBox(kErrorBox), "No valid files selected.");
+
+    Select(Left, {"a.txt"});
+    Click(Ask(IDM_MOVE, "Move"), ZWL_IDOK);
+    EXPECT_EQ(AnswerMessageBox(kErrorBox), "Script Error : User does not have write rights.");
+    EXPECT_TRUE(local.has("a.txt"));
+    EXPECT_EQ(Rows(Remote), Names{});
+}
+
+TEST_F(Transferring, EndSessionClosesTheWindowAfterTheRun) {
+    local.write("a.txt", "a");
+    ChangeOptions([](QovOptions& options) { options.endSessionWhenFinished = true; });
+    Open();
+    Select(Left, {"a.txt"});
+    Click(Ask(IDM_COPY, "Copy"), ZWL_IDOK);
+    EXPECT_TRUE(WaitUntilClosed(window));
+    EXPECT_EQ(remote.read("a.txt"), "a");
+}
+
+TEST_F(Transferring, CancelledCopyLeavesTheWindowReadyForTheNext) {
+    const HWND sheet = StartStalledCopy();
+    Command(window, IDM_MOVE);
+    EXPECT_EQ(FindTopWindow("File Manager - Move"), nullptr) << "one operation at a time";
+
+    Click(sheet, IDCANCEL);
+    relay->resume();
+    EXPECT_EQ(AnswerMessageBox(kErrorBox), "Transfer cancelled");
+    Dismiss(sheet);
+    EXPECT_NE(remote.read("large.bin"), local.read("large.bin"));
+
+    Select(Left, {"small.txt"});
+    Dismiss(Run(IDM_COPY, "Copy"));
+    EXPECT_EQ(remote.read("small.txt"), "small");
+}
+
+TEST_F(Transferring, ClosingTheWindowEndsARunningCopy) {
+    const HWND sheet = StartStalledCopy();
+    CloseWindow();
+    EXPECT_FALSE(IsWindow(sheet));
+}
+
+TEST_F(Transferring, LostPeerEndsTheCopyAndTheWindow) {
+    StartStalledCopy();
+    relay->cut();
+    EXPECT_TRUE(WaitUntil([&] {
+        // The sheet says so only if its own link is the first to notice.
+        if (const HWND box = FindTopWindow(kErrorBox))
+            PostMessageA(box, WM_COMMAND, IDOK, 0);
+        return !IsWindow(window);
+    }));
+}
+
+}  // namespace
+}  // namespace qov::test
