@@ -16,8 +16,7 @@ ScriptStepKind UserCommandKind(std::string_view command) {
 }  // namespace
 
 ScriptStepKind StepKindOf(std::string_view statement) {
-    const CmdLine line = ParsedOrEmpty(statement);
-    switch (CmdLineGetCommandId(line)) {
+    switch (ScriptLineCommandId(statement)) {
     case SCMD_COPY: return ScriptStepKind::Copy;
     case SCMD_CLONE: return ScriptStepKind::Clone;
     case SCMD_SYNC: return ScriptStepKind::Sync;
@@ -32,7 +31,7 @@ ScriptStepKind StepKindOf(std::string_view statement) {
     case SCMD_RESTART: return ScriptStepKind::Restart;
     case SCMD_POWEROFF: return ScriptStepKind::PowerOff;
     case SCMD_LOCKWORKSTATION: return ScriptStepKind::Lock;
-    case SCMD_USERCMD: return UserCommandKind(TextOf(line, SP_Source));
+    case SCMD_USERCMD: return UserCommandKind(TextOf(ParsedOrEmpty(statement), SP_Source));
     default: return ScriptStepKind::Placeholder;
     }
 }

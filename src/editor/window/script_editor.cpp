@@ -173,9 +173,11 @@ bool ScriptEditor::ScriptEditOpen() {
     }
 
     ScriptEditLog(0, "Load Script file " + path);
+    ZWLSetRedraw(Window(), IDC_EDITOR_MESSAGES, false);
     int errors = 0;
     for (const std::string& error : loaded->errors)
         ScriptEditLog(errors++, error);
+    ZWLSetRedraw(Window(), IDC_EDITOR_MESSAGES, true);
     ScriptEditLog(errors, Format("Complete with %d errors", errors));
     if (loaded->isScript)
         SetDocument(std::move(loaded->document));
