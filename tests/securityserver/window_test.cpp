@@ -96,9 +96,11 @@ TEST_F(SecurityWindows, DebugPagesShowRequestsAndTheTraceButNoPassword) {
     User user;
     ASSERT_EQ(user.Begin(), 0u);
     ASSERT_EQ(user.Login(), 0u);
+    ASSERT_NE(user.Login("two\r\nlines\x1B"), 0u);
     Settle(sheet);
 
-    EXPECT_THAT(BoxEntries(sheet, IDC_KVR_REQUEST_LINES), ElementsAre(HasSubstr("GstName : alice,")));
+    EXPECT_THAT(BoxEntries(sheet, IDC_KVR_REQUEST_LINES),
+                ElementsAre(HasSubstr("GstName : alice,"), HasSubstr("GstName : two  lines ,")));
     EXPECT_THAT(BoxEntries(sheet, IDC_KVR_TRACE_LINES), Contains("[KVR:INF KvrLogin end: 0x0. KVR]"));
     for (const int lines : {IDC_KVR_REQUEST_LINES, IDC_KVR_TRACE_LINES})
         EXPECT_THAT(BoxEntries(sheet, lines), Not(Contains(HasSubstr("horse"))));

@@ -13,6 +13,10 @@ constexpr size_t kLongestLine = 1023;
 std::atomic<KvrTraceSink*> currentSink;
 std::atomic<bool> traceAll;
 
+bool IsControl(unsigned char c) {
+    return c < ' ' || c == '\x7F';
+}
+
 }  // namespace
 
 void KvrSetTraceSink(KvrTraceSink* sink) {
@@ -25,18 +29,23 @@ void KvrSetTraceAll(bool on) {
 
 void KvrTrace(KvrLevel level, const char* format, ...) {
     KvrTraceSink* const sink = currentSink;
-    if (!sink || (level == KvrLevel::Detail && !traceAll && !sink->TracePageOpen()))
+    if (!sink)
+        return;
+    const bool always = level != KvrLevel::Detail && level != KvrLevel::Request;
+    const bool toTransport = (always || traceAll) && sink->TransportTraces();
+    if (!toTransport && !sink->PageOpen(level))
         return;
 
     va_list arguments;
     va_start(arguments, format);
     std::string line = FormatList(format, arguments);
     va_end(arguments);
+    std::ranges::replace_if(line, IsControl, ' ');
     if (level != KvrLevel::Request)
         line = Format("\r\n\r\n[KVR:%s %s KVR]", kLevelNames[static_cast<size_t>(level)], line.c_str());
     line.resize(std::min(line.size(), kLongestLine));
 
-    if (traceAll || (level != KvrLevel::Detail && level != KvrLevel::Request))
+    if (toTransport)
         sink->ToTransport(line);
     sink->ToPage(level, line);
 }
@@ -48,7 +57,7 @@ void KvrTraceAddress(KvrLevel level, const char* label, const KvrAddress& server
 }
 
 void KvrTracePlain(const char* format, ...) {
-    if (KvrTraceSink* const sink = currentSink) {
+    if (KvrTraceSink* const sink = currentSink; sink && sink->TransportTraces()) {
         va_list arguments;
         va_start(arguments, format);
         const std::string text = FormatList(format, arguments);

@@ -13,9 +13,10 @@ enum class KvrLevel { Detail, Info, Request, Error, Critical };
 
 class KvrTraceSink {
 public:
+    virtual bool TransportTraces() const = 0;
     virtual void ToTransport(const std::string& text) = 0;
     virtual void ToDebugger(const std::string& text) = 0;
-    virtual bool TracePageOpen() const = 0;
+    virtual bool PageOpen(KvrLevel level) const = 0;
     virtual void ToPage(KvrLevel level, const std::string& line) = 0;
 
 protected:
@@ -28,6 +29,7 @@ void KvrSetTraceSink(KvrTraceSink* sink);
 // The "LogPxr" setting: detail and request lines go to the transport's trace too.
 void KvrSetTraceAll(bool on);
 
+// One line, whatever a peer has put into the arguments: control characters become blanks.
 QOV_PRINTF(2, 3) void KvrTrace(KvrLevel level, const char* format, ...);
 void KvrTraceAddress(KvrLevel level, const char* label, const KvrAddress& server);
 

@@ -8,6 +8,7 @@
 #include "common/basics/fixed_text.h"
 #include "common/memory/memory.h"
 #include "engine/util/locale.h"
+#include "engine/util/trace.h"
 #include "securityserver/protocol/texts.h"
 
 namespace qov {
@@ -23,9 +24,13 @@ void PostLine(HWND page, UINT message, std::string_view line) {
 }
 
 class ModuleTraceSink final : public KvrTraceSink {
+    bool TransportTraces() const override { return TraceEnabled(); }
     void ToTransport(const std::string& text) override { PxrTrace(text.c_str()); }
     void ToDebugger(const std::string& text) override { OutputDebugStringA(text.c_str()); }
-    bool TracePageOpen() const override { return kvrWindows.tracePage != nullptr; }
+
+    bool PageOpen(KvrLevel level) const override {
+        return kvrWindows.tracePage || (level == KvrLevel::Request && kvrWindows.requestPage);
+    }
 
     void ToPage(KvrLevel level, const std::string& line) override {
         if (const HWND requestPage = kvrWindows.requestPage; requestPage && level == KvrLevel::Request)
