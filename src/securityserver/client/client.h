@@ -21,6 +21,7 @@ public:
     void KvrLoginWatchState(ByteView packet);
 
 private:
+    static constexpr size_t kMaxSessions = 20;
     using Session = std::shared_ptr<KvrSessionRecord>;
 
     Session* KvrSessionFind(uint32_t handle);
@@ -34,7 +35,7 @@ private:
 
     Server& local_;
     Mutex mutex_;
-    std::array<Session, 20> sessions_;
+    std::array<Session, kMaxSessions> sessions_;
     ClientConfig config_;
 };
 

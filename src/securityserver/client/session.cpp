@@ -8,6 +8,11 @@ namespace {
 // A report that is dropped costs one request that goes unanswered.
 constexpr size_t kMostStoppedReports = 100;
 
+std::optional<KvrAnswer> KvrRpcRequestPxr(const PxrAddress& server, ByteView request, KvrPatience patience) {
+    KvrAnswers answers = KvrRpcSend(request, server, 1, patience);
+    return answers.list.empty() ? std::nullopt : std::optional(std::move(answers.list.front()));
+}
+
 }  // namespace
 
 std::string KvrServerSlot::Name() const {
@@ -37,8 +42,7 @@ std::optional<KvrAnswer> KvrSessionRecord::KvrRpcRequest(const ClientConfig& con
                                                          ByteView request, uint16_t ticks) {
     if (Tunnelled())
         return tunnel.KvrRpcRequestTunnel(server.tunnelName, request, config.tunnelOpenTimeout, ticks);
-    KvrAnswers answers = KvrRpcSend(request, server.address, 1, {ticks, config.requestRetries});
-    return answers.list.empty() ? std::nullopt : std::optional(std::move(answers.list.front()));
+    return KvrRpcRequestPxr(server.address, request, {ticks, config.requestRetries});
 }
 
 void KvrSessionRecord::ReportStopped(std::string name) {

@@ -155,9 +155,9 @@ uint32_t Server::KvrThreadInit() {
     Run& run = *run_;
     KvrSetup& setup = run.setup;
     KvrSetTraceAll(KvrSwitch("LogPxr"));
-    run.patience = {KvrNumber("RPCTimo", 36), static_cast<uint8_t>(KvrNumber("RPCTimoCount", 3))};
-    run.pulseSeconds = KvrNumber("Pulse", 10, 1);
-    run.maxTimeoutSeconds = KvrNumber("MaxTimeout", 10);
+    run.patience = {KvrNumber("RPCTimo", run.patience.ticks), KvrRetries("RPCTimoCount", run.patience.retries)};
+    run.pulseSeconds = KvrNumber("Pulse", run.pulseSeconds, 1);
+    run.maxTimeoutSeconds = KvrNumber("MaxTimeout", run.maxTimeoutSeconds);
     KvrCompleteDsn(setup);
 
     KvrListChanged(TableChange::Whole, kOwnEntry);

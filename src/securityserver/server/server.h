@@ -56,9 +56,9 @@ private:
     struct Run {
         KvrSetup setup;
         KvrGroupId group{};
-        KvrPatience patience{};
-        uint16_t pulseSeconds = 0;
-        uint16_t maxTimeoutSeconds = 0;
+        KvrPatience patience = {.ticks = 36, .retries = 3};
+        uint16_t pulseSeconds = 10;
+        uint16_t maxTimeoutSeconds = 10;
         AccountLibrary accounts;
         AgentLibrary agent;
         std::optional<SecurId> securId;

@@ -54,10 +54,7 @@ void ConnectionTable::MarkListed(std::span<const std::string> names) {
     for (const std::string& name : names) {
         if (name.empty())
             continue;
-        KvrServerEntry* entry = KvrEntryFind(name);
-        if (!entry)
-            entry = KvrEntryAlloc();
-        if (entry && entry->index != kOwnEntry) {
+        if (KvrServerEntry* const entry = KvrEntryFindOrAlloc(name); entry && entry->index != kOwnEntry) {
             CopyTextCut(entry->address.name, name);
             entry->listed = true;
         }
@@ -76,13 +73,13 @@ std::optional<ConnectionTable::Stored> ConnectionTable::Store(const KvrAddress& 
         return {};
 
     const std::scoped_lock lock(mutex_);
-    KvrServerEntry* const known = KvrEntryFind(address.name);
-    KvrServerEntry* const entry = known ? known : KvrEntryAlloc();
+    const bool known = KvrEntryFind(address.name) != nullptr;
+    KvrServerEntry* const entry = KvrEntryFindOrAlloc(address.name);
     if (!entry || entry->index == kOwnEntry)
         return {};
     const bool wasRunning = entry->address.state == KVR_STATE_RUNNING;
     entry->address = address;
-    return Stored{entry->index, known != nullptr, entry->listed, wasRunning != (address.state == KVR_STATE_RUNNING)};
+    return Stored{entry->index, known, entry->listed, wasRunning != (address.state == KVR_STATE_RUNNING)};
 }
 
 std::vector<KvrServerEntry> ConnectionTable::KvrCheckLostConnections(uint64_t now, uint32_t seconds) {
@@ -176,6 +173,11 @@ KvrServerEntry* ConnectionTable::KvrEntryAlloc() {
     if (!dispensable)
         KvrTrace(KvrLevel::Error, "Unable to allocate entry in connection table");
     return dispensable;
+}
+
+KvrServerEntry* ConnectionTable::KvrEntryFindOrAlloc(std::string_view name) {
+    KvrServerEntry* const entry = KvrEntryFind(name);
+    return entry ? entry : KvrEntryAlloc();
 }
 
 }  // namespace qov

@@ -73,6 +73,7 @@ public:
 private:
     KvrServerEntry* KvrEntryFind(std::string_view name);
     KvrServerEntry* KvrEntryAlloc();
+    KvrServerEntry* KvrEntryFindOrAlloc(std::string_view name);
 
     mutable std::mutex mutex_;
     std::vector<KvrServerEntry> entries_;

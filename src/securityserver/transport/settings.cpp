@@ -21,6 +21,10 @@ uint16_t KvrNumber(const char* key, uint16_t fallback, uint16_t least) {
     return static_cast<uint16_t>(std::clamp<int32_t>(PxrProfileInt(kSection, key, fallback), least, UINT16_MAX));
 }
 
+uint8_t KvrRetries(const char* key, uint8_t fallback) {
+    return static_cast<uint8_t>(std::min<uint16_t>(KvrNumber(key, fallback), UINT8_MAX));
+}
+
 std::string KvrText(const char* key, const char* fallback) {
     char text[1024] = {};
     PxrProfileString(kSection, key, fallback, text, sizeof text);

@@ -12,6 +12,9 @@ bool KvrSwitch(const char* key, bool fallback = false);
 // Held between `least` and 65535.
 uint16_t KvrNumber(const char* key, uint16_t fallback, uint16_t least = 0);
 
+// The transport counts retries in one byte.
+uint8_t KvrRetries(const char* key, uint8_t fallback);
+
 std::string KvrText(const char* key, const char* fallback = "");
 
 // Of the private key: "PassPhrase".

@@ -62,7 +62,9 @@ private:
 
     ZWLListView List() const { return {Window(), IDC_KVR_SERVERS}; }
 
-    void OnAfterInit() override {
+    void OnAfterInit() override { KvrListPageInit(); }
+
+    void KvrListPageInit() {
         const ZWLCompareProc compare = [this](const ZWLRowString& a, const ZWLRowString& b, int column, bool) {
             return KvrListCompare(a[column].text, b[column].text, column);
         };
