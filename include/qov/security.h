@@ -118,7 +118,7 @@ enum KvrLoginFlag {
     KVR_LF_NO_DOMAIN = 0x1,
     KVR_LF_TEXT2 = 0x2,
     KVR_LF_TEXT1 = 0x4,
-    KVR_LF_SMARTCARD = 0x40,
+    KVR_LF_SMARTCARD = 0x40,  // set by the server, for the account library: the certificate has been verified
     KVR_LF_CERTIFICATE_UPN = 0x100,
     KVR_LF_KIND_2 = 0x200,
     KVR_LF_KIND_3 = 0x400,

@@ -13,6 +13,7 @@ struct Manager {
 
     Server* server = nullptr;
     std::string list = "GOOD";
+    bool listFails = false;
     std::map<std::string, Responder> others;
     std::string openTo;
     std::vector<std::string> sent;  // "NAME command"
@@ -24,7 +25,7 @@ uint32_t QOV_CALL Manager::Callback(KvrCallbackBlock* block) {
     case KVR_CB_GET_LIST:
         CopyTextCut({x.getList.list, KVR_SERVER_LIST_SIZE}, manager.list);
         CopyTextCut({x.getList.text, KVR_CM_TEXT_SIZE}, "relay");
-        return 1;
+        return !manager.listFails;
     case KVR_CB_TUNNEL_OPEN:
         EXPECT_EQ(std::exchange(manager.openTo, +x.open.server), "");
         EXPECT_STREQ(x.open.text, "relay");
@@ -130,6 +131,16 @@ TEST_P(SecurityLogin, ASmartCardNamesItsOwner) {
     EXPECT_EQ(+card.checkError, ERROR_LOGON_FAILURE);
 }
 
+TEST_P(SecurityLogin, TheSmartCardFlagIsNoSubstituteForACertificate) {
+    user->request.x.rights = {.param = {.flags = KVR_LF_SMARTCARD, .gstName = "carol"}};
+    EXPECT_EQ(user->Call(KVR_LOGIN_RIGHTS), KVR_ERR_DB_LOGON);
+
+    // An application that falls back from a refused card to a password may well use the same block.
+    ASSERT_EQ(user->LoginByCard(AsBytes("forged")), KVR_ERR_SMARTCARD_UPN);
+    CopyTextCut(user->request.x.rights.param.gstName, "carol");
+    EXPECT_EQ(user->Call(KVR_LOGIN_RIGHTS), KVR_ERR_DB_LOGON);
+}
+
 TEST_P(SecurityLogin, ALogRecordIsStampedByAServerThatLogs) {
     user->request.x.log = {.kind = 3, .text = "two\nlines"};
     ASSERT_EQ(user->Call(KVR_LOGIN_LOG), 0u);
@@ -165,6 +176,14 @@ TEST_P(SecurityLogin, SecurIdAsksForTheNextCode) {
     manager.sent.clear();
     EXPECT_EQ(user->SecurId(KVR_LF_SECURID_NEXT_CODE, "after"), KVR_ERR_SECURID_UNAVAILABLE);
     EXPECT_TRUE(manager.sent.empty());
+}
+
+TEST_P(SecurityLogin, ASecurIdLogonCannotBeFinishedUnderAnotherName) {
+    const std::string intruder(32, 'x');
+    ASSERT_EQ(user->SecurId(KVR_LF_SECURID_START, "next", intruder), KVR_ERR_SECURID_NEXT_CODE);
+    EXPECT_EQ(user->SecurId(KVR_LF_SECURID_NEXT_CODE, "after", "alice"), KVR_ERR_SECURID_UNAVAILABLE);
+    EXPECT_EQ(user->SecurId(KVR_LF_SECURID_PASSCODE, "good", "alice"), KVR_ERR_SECURID_UNAVAILABLE);
+    EXPECT_EQ(user->SecurId(KVR_LF_SECURID_NEXT_CODE, "after", intruder), Local() ? KVR_ERR_DB_LOGON : 0);
 }
 
 TEST_P(SecurityLogin, SecurIdSetsOrCancelsANewPin) {
@@ -209,6 +228,58 @@ TEST_F(SecurityTunnel, SecurIdStepsOutOfTurnAuthenticateNobody) {
     server.KvrServerStop();
     Start(true);
     EXPECT_EQ(step(KVR_STEP_START | KVR_STEP_REPEAT, handle), KVR_ERR_SECURID_UNAVAILABLE);
+}
+
+TEST_F(SecurityTunnel, AnUnfinishedSecurIdLogonLeavesNoStepThatReadsAsSuccess) {
+    Start(true);
+    ASSERT_EQ(user->Begin(), 0u);
+    ASSERT_EQ(user->SecurId(KVR_LF_SECURID_START, "next"), KVR_ERR_SECURID_NEXT_CODE);
+    user->request.x.rights.param.flags = 0;
+    CopyTextCut(user->request.x.rights.param.gstText1, "wrong");
+    EXPECT_EQ(user->Call(KVR_LOGIN_LOCAL_RIGHTS), KVR_ERR_DB_LOGON);
+}
+
+TEST_F(SecurityTunnel, ASecurIdLogonStaysWithItsServerWhenTheListChanges) {
+    Start(false);
+    ASSERT_EQ(user->Begin(Manager::Callback), 0u);
+    auto joins =
+        KvrMakeRequest(KVR_CMD_STATE, BytesOf(PeerRecord("BETA", KVR_STATE_RUNNING, user->request.x.init.group)));
+    ASSERT_EQ(user->Login(), 0u);
+    ASSERT_NE(server.Process(joins), 0u);
+    ASSERT_EQ(user->SecurId(KVR_LF_SECURID_START, "next"), KVR_ERR_SECURID_NEXT_CODE);
+
+    manager.list = "ELSEWHERE";
+    EXPECT_EQ(user->SecurId(KVR_LF_SECURID_NEXT_CODE, "after"), 0u);
+    EXPECT_EQ(user->Login(), KVR_ERR_NO_ANSWER) << "now the list is fetched";
+}
+
+TEST_F(SecurityTunnel, AServerThatPassedUnderAnotherKeyIsForgotten) {
+    Start(false);
+    ASSERT_EQ(user->Begin(Manager::Callback), 0u);
+    user->request.x.init = {};
+    CopyTextCut(user->request.x.init.publicKey, MakeKeyPair().publicKey);
+    manager.listFails = true;
+    ASSERT_EQ(user->Call(KVR_LOGIN_INIT), KVR_ERR_NO_ANSWER);
+
+    user->request.x.check = {.data = {42}, .serverName = "ALPHA"};
+    EXPECT_EQ(user->Call(KVR_LOGIN_WINNT_CHECK), KVR_ERR_WINNT_NO_ANSWER);
+}
+
+TEST_F(SecurityTunnel, AnAnswerCannotMakeTheApplicationReadBeyondAField) {
+    Start(false);
+    manager.list = "DAMAGED";
+    manager.others["DAMAGED"] = [](std::span<uint8_t> packet) {
+        manager.Serve(packet);
+        if (ReadRecord<KvrRpcPacket>(packet).command != KVR_CMD_LOGIN_LIST_PKI)
+            std::ranges::fill(packet.subspan(sizeof(KvrRpcPacket)), 0x7F);
+        return true;
+    };
+    ASSERT_EQ(user->Begin(Manager::Callback), 0u);
+    user->Login();
+    EXPECT_LE(+user->request.x.rights.extension.pieceLength, KVR_PIECE_SIZE);
+    EXPECT_EQ(std::end(user->Result().systemPin)[-1], '\0');
+    user->Call(KVR_LOGIN_GET_MORE_DATA);
+    EXPECT_LE(+user->request.x.moreData.answer.pieceLength, KVR_PIECE_SIZE);
 }
 
 TEST_F(SecurityTunnel, NoWrongAnswerToTheChallengeEarnsACredential) {

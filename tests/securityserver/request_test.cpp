@@ -149,7 +149,7 @@ TEST(SecurityRequests, TheAccountLibraryGetsCompletedFlagsAndTerminatedTexts) {
         {{.gstName = "a"}, 0x02000005},
         {{.flags = 0x77800000, .gstDomain = "D", .gstName = "a", .gstText2 = "t"}, 0x77800006},
         {{.flags = 0x100, .gstDomain = "D"}, 0x01000104},
-        {{.flags = 0x340}, 0x02000344},
+        {{.flags = 0x340}, 0x02000304},
         {{.flags = 0xB00}, 0x04000B04},
         {{.flags = 0xF00, .gstName = "a"}, 0x03000F05},
     };
@@ -176,6 +176,41 @@ TEST(SecurityRequests, TheOlderSmartCardMethodSplitsTheNameAtItsFirstAtSign) {
     EXPECT_EQ(ask("bob@a@b"), "a@b/bob");
     EXPECT_EQ(ask("bob"), "SENT/bob");
     EXPECT_EQ(server.queries.size(), 2u) << "a stray SecurID step must not replace the query";
+}
+
+TEST(SecurityRequests, SecurIdHandlesCannotBeCountedAndAbandonedOnesMakeRoom) {
+    // An agent that starts every logon and finishes none.
+    struct Silent {
+        static int32_t QOV_CALL Initialize() { return kAgentSuccess; }
+        static int32_t QOV_CALL Shutdown(AgentCallback) { return kAgentSuccess; }
+        static int32_t QOV_CALL Init(AgentHandle*, uint32_t, AgentCallback) { return kAgentStarted; }
+        static int32_t QOV_CALL Close(AgentHandle, AgentCallback) { return kAgentSuccess; }
+    };
+    const AgentApi agent = {.AceInitialize = Silent::Initialize,
+                            .AceShutdown = Silent::Shutdown,
+                            .AceInit = Silent::Init,
+                            .AceClose = Silent::Close};
+    SecurId securId(&agent, {});
+    KvrLoginResult result{};
+    const auto start = [&](uint32_t now) { return securId.Step({.securIdStep = KVR_STEP_START}, result, now); };
+    const auto poll = [&](uint32_t handle, uint32_t now) {
+        return securId.Step({.securIdHandle = handle, .securIdStep = KVR_STEP_START | KVR_STEP_REPEAT}, result, now);
+    };
+    constexpr uint32_t kTenMinutes = 600'000;
+
+    ASSERT_EQ(start(0), 0u);
+    const uint32_t first = result.securIdHandle;
+    ASSERT_EQ(start(0), 0u);
+    const uint32_t second = result.securIdHandle;
+    EXPECT_NE(second, first + 1);
+    for (int logons = 2; logons < 100; ++logons)
+        ASSERT_EQ(start(0), 0u);
+
+    EXPECT_EQ(start(kTenMinutes - 1), KVR_ERR_SECURID_FULL);
+    EXPECT_EQ(poll(first, kTenMinutes - 1), 0u);
+    EXPECT_EQ(start(kTenMinutes), 0u);
+    EXPECT_EQ(poll(first, kTenMinutes), 0u);
+    EXPECT_EQ(poll(second, kTenMinutes), KVR_ERR_SECURID_UNAVAILABLE);
 }
 
 }  // namespace

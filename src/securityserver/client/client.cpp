@@ -24,12 +24,12 @@ ClientConfig ReadConfig(const KvrLoginInitBlock& init) {
             .loginTimeout = KvrNumber("RPCLoginTimo", defaults.loginTimeout),
             .rightsTimeout = KvrNumber("RPCLoginRightsCheckTimo", defaults.rightsTimeout),
             .tunnelOpenTimeout = KvrNumber("StartWCTimo", defaults.tunnelOpenTimeout),
-            .requestRetries = static_cast<uint8_t>(KvrNumber("RPCLoginTimoCount", defaults.requestRetries)),
+            .requestRetries = KvrRetries("RPCLoginTimoCount", defaults.requestRetries),
             .loginRetryCount = KvrNumber("LoginRetryCount", defaults.loginRetryCount, 1)};
 }
 
 uint32_t PrepareRights(KvrLoginParam& param) {
-    if (SecurIdStepOf(param.flags & ~KVR_LF_SECURID_START) != 0 && param.securIdHandle == 0)
+    if (ContinuesSecurIdLogon(param.flags) && param.securIdHandle == 0)
         return KVR_ERR_SECURID_UNAVAILABLE;
     if (ForcesOwnLogin()) {
         for (auto* field : {&param.hstLogDomain, &param.hstLogName, &param.hstCompDomain, &param.hstCompName})
@@ -122,6 +122,7 @@ uint32_t Client::KvrLoginInit(KvrLoginRequest& request, KvrSessionRecord& sessio
     if (const uint32_t error = KvrRpcRegister())
         return error;
     session.state = LoginState::NoServerList;
+    session.slots = {};  // they may have passed the challenge of another key
     session.tunnel.SetManager(request.callback);
 
     KvrLoginInitBlock& init = request.x.init;

@@ -19,6 +19,17 @@ uint32_t Traced(const char* name, Body body) {
 // A block that does not pack into its request.
 constexpr uint32_t kDoesNotFit = KVR_ERR_MEMORY;
 
+// The application reads these fields by their terminator and their length.
+KvrLoginResult Bounded(KvrLoginResult result) {
+    Terminate(result.systemPin);
+    return result;
+}
+
+KvrMoreData Bounded(KvrMoreData data) {
+    data.pieceLength = std::min<uint32_t>(+data.pieceLength, sizeof data.piece);
+    return data;
+}
+
 }  // namespace
 
 uint32_t RemoteLogin::Begin(KvrLoginInitBlock& init) {
@@ -39,14 +50,17 @@ uint32_t RemoteLogin::FindFirstServer() {
 }
 
 uint32_t RemoteLogin::Rights(KvrLoginArea& login) {
-    const uint32_t code = KvrLoginCmdCheck([&] {
+    const Attempt attempt = [&] {
         return Traced("KvrLoginRPCRights", [&] {
             if (SecurIdStepOf(login.param.flags) != 0)
                 return RunSecurIdStep(login, [&] { return KvrLoginRPCRights(login); });
             login.param.securIdStep = 0;
             return KvrLoginRPCRights(login);
         });
-    });
+    };
+    // Only the server that began a SecurID logon can finish it, so a new list waits until then.
+    const bool stays = ContinuesSecurIdLogon(login.param.flags) && session_.Current().Usable();
+    const uint32_t code = stays ? FailOver(LeastLevel(0), attempt) : KvrLoginCmdCheck(attempt);
     login.result.serverCount = static_cast<uint16_t>(session_.CountUsable());
     return code;
 }
@@ -106,7 +120,7 @@ uint32_t RemoteLogin::MoreData(KvrMoreDataArea& area) {
                 session_.Current().status = KVR_ERR_SERVER_NOT_AVAILABLE;
             return KVR_ERR_SERVER_NOT_AVAILABLE;
         }
-        area.answer = ReadRecord<KvrMoreDataArea>(answer->payload).answer;
+        area.answer = Bounded(ReadRecord<KvrMoreDataArea>(answer->payload).answer);
         return answer->code;
     });
 }
@@ -181,9 +195,9 @@ uint32_t RemoteLogin::KvrLoginRPCRights(KvrLoginArea& login) {
         return KVR_ERR_SERVER_NOT_AVAILABLE;
 
     const auto rights = ReadRecord<KvrRightsAnswer>(answer->payload);
-    login.result = rights.result;
+    login.result = Bounded(rights.result);
     if (extended)
-        login.extension = rights.extension;
+        login.extension = Bounded(rights.extension);
     NoteListVersion(rights.result.listVersion);
     return answer->code;
 }
@@ -202,12 +216,12 @@ uint32_t RemoteLogin::KvrLoginRPCRightsSC(KvrLoginParamSC& card) {
         return KVR_ERR_SERVER_NOT_AVAILABLE;
 
     const auto rights = ReadRecord<KvrSmartCardAnswer>(answer->payload);
-    card.result = rights.result;
+    card.result = Bounded(rights.result);
     CopyTextCut(card.param.gstName, FieldText(rights.gstName));
     CopyTextCut(card.param.gstDomain, FieldText(rights.gstDomain));
     card.checkError = rights.checkError;
     if (extended)
-        card.extension = rights.extension;
+        card.extension = Bounded(rights.extension);
     NoteListVersion(rights.result.listVersion);
     return answer->code;
 }

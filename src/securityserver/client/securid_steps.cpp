@@ -2,6 +2,8 @@
 
 #include <rurov.h>
 
+#include "common/basics/scope_exit.h"
+
 namespace qov {
 namespace {
 
@@ -39,7 +41,13 @@ uint8_t SecurIdStepOf(uint32_t flags) {
     return 0;
 }
 
+bool ContinuesSecurIdLogon(uint32_t flags) {
+    return SecurIdStepOf(flags & ~KVR_LF_SECURID_START) != 0;
+}
+
 uint32_t RunSecurIdStep(KvrLoginArea& login, const std::function<uint32_t()>& ask) {
+    // Left in the block, the step would turn the caller's next query into a poll, whose 0 grants nothing.
+    const ScopeExit clearStep([&] { login.param.securIdStep = 0; });
     login.param.securIdStep = SecurIdStepOf(login.param.flags);
     for (;;) {
         if (const uint32_t error = ask())

@@ -42,12 +42,14 @@ uint32_t CompletedFlags(const KvrLoginParam& param) {
 
 uint32_t Authority::KvrGetRights(KvrLoginArea& login, KvrAnswerTexts& texts) {
     TerminateTexts(login.param);
+    // The flag tells the library that a certificate has been verified, which is not for the client to say.
+    login.param.flags &= ~KVR_LF_SMARTCARD;
     if (login.param.securIdStep == 0)
         return QueryRights(login, texts);
 
     KvrTracePlain("RSA KvrGetRights begin Command : %X", login.param.securIdStep);
     texts = {"", ""};
-    const uint32_t code = securId_.Step(login.param, login.result);
+    const uint32_t code = securId_.Step(login.param, login.result, environment_.Ticks());
     KvrTracePlain("RSA KvrGetRights End Handle  : %i\r\nRSA KvrGetRights End Retcode : %i",
                   static_cast<int>(login.result.securIdHandle), login.result.securIdStatus);
     return code;

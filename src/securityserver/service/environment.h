@@ -7,8 +7,8 @@ namespace qov {
 
 class ServiceEnvironment {
 public:
-    virtual uint64_t Now() const = 0;  // UTC, as a FILETIME
-    virtual uint32_t Ticks() const = 0;
+    virtual uint64_t Now() const = 0;    // UTC, as a FILETIME
+    virtual uint32_t Ticks() const = 0;  // milliseconds
     virtual void StampDateAndTime(KvrLogRecord& record) const = 0;
 
     virtual void EntryChanged(uint16_t index) = 0;

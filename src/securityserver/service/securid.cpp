@@ -7,19 +7,34 @@
 #include "common/basics/guarded.h"
 #include "engine/util/text.h"
 #include "securityserver/base/trace.h"
+#include "securityserver/crypto/rsa_key.h"
+#include "securityserver/protocol/packet.h"
 
 namespace qov {
 namespace {
 
 constexpr size_t kLongestUserName = 32;
 
+// A logon whose client has been silent for so long makes room when the table is full.
+constexpr int32_t kAbandonedAfterMs = 10 * 60 * 1000;
+
 std::atomic<SecurId*> callbackTarget;
-std::atomic<uint32_t> lastId;
 
 // A failure keeps the agent's value as its status, unless that would read as "authenticated" or "pending".
 uint8_t FailureStatus(int32_t value) {
     const bool fits = value > 0 && value <= UINT8_MAX && value != KVR_SECURID_PENDING;
     return static_cast<uint8_t>(fits ? value : KVR_SECURID_DENIED);
+}
+
+// Whoever knows a handle can poll its logon and set its PIN, so it is random; that also keeps two servers' apart.
+// 0 when the generator fails.
+uint32_t RandomId() {
+    std::vector<uint8_t> bytes;
+    return GenerateRandomBuffer(bytes) == kRsaOk ? ReadRecord<uint32_t>(bytes) % INT32_MAX + 1 : 0;
+}
+
+std::string UserName(const KvrLoginParam& param) {
+    return std::string(QovStrTrim(FieldText(param.gstName).substr(0, kLongestUserName)));
 }
 
 std::string Passcode(const KvrLoginParam& param) {
@@ -52,7 +67,7 @@ SecurId::~SecurId() {
     callbackTarget = nullptr;
 }
 
-uint32_t SecurId::Step(const KvrLoginParam& param, KvrLoginResult& result) {
+uint32_t SecurId::Step(const KvrLoginParam& param, KvrLoginResult& result, uint32_t now) {
     const std::scoped_lock stepLock(stepMutex_);
     result.securIdHandle = 0;
     result.securIdStatus = KVR_SECURID_UNAVAILABLE;
@@ -61,24 +76,29 @@ uint32_t SecurId::Step(const KvrLoginParam& param, KvrLoginResult& result) {
 
     std::unique_lock lock(mutex_);
     Logon* logon = nullptr;
-    const uint32_t error = RunStep(param, logon);
-    if (error == 0)
+    const uint32_t error = RunStep(param, logon, now);
+    if (error == 0) {
+        logon->lastStep = now;
         Report(*logon, result);
+    }
     lock.unlock();
 
     ShutDownIdleAgent();
     return error;
 }
 
-uint32_t SecurId::RunStep(const KvrLoginParam& param, Logon*& logon) {
+uint32_t SecurId::RunStep(const KvrLoginParam& param, Logon*& logon, uint32_t now) {
     const int step = param.securIdStep & ~KVR_STEP_REPEAT;
     if (step < KVR_STEP_START || step > KVR_STEP_CANCEL_PIN)
         return KVR_ERR_SECURID_UNAVAILABLE;
     if (param.securIdStep == KVR_STEP_START) {
-        if (const uint32_t error = RSAHandleAlloc(logon))
+        if (const uint32_t error = RSAHandleAlloc(logon, now))
             return error;
-    } else if (logon = RSAHandleFind(param.securIdHandle); !logon) {
-        return KVR_ERR_SECURID_UNAVAILABLE;
+    } else {
+        logon = RSAHandleFind(param.securIdHandle);
+        // The agent checks the user of the first step; the caller takes its verdict for the one in this block.
+        if (!logon || (param.gstName[0] != '\0' && UserName(param) != logon->user))
+            return KVR_ERR_SECURID_UNAVAILABLE;
     }
 
     if (step == KVR_STEP_CANCEL_PIN) {
@@ -162,13 +182,25 @@ void SecurId::ShutDownIdleAgent() {
         agent_->AceShutdown(nullptr);
 }
 
-uint32_t SecurId::RSAHandleAlloc(Logon*& logon) {
-    const auto unused = std::ranges::find(logons_, 0u, &Logon::id);
-    if (unused == logons_.end())
-        return KVR_ERR_SECURID_FULL;
-    logon = &*unused;
-    while (logon->id == 0)
-        logon->id = ++lastId;
+uint32_t SecurId::RSAHandleAlloc(Logon*& logon, uint32_t now) {
+    auto entry = std::ranges::find(logons_, 0u, &Logon::id);
+    if (entry == logons_.end()) {
+        // Signed: a step that waited for the lock brings a time from before the last.
+        entry = std::ranges::find_if(logons_, [&](const Logon& other) {
+            return static_cast<int32_t>(now - other.lastStep) >= kAbandonedAfterMs;
+        });
+        if (entry == logons_.end())
+            return KVR_ERR_SECURID_FULL;
+        RSAHandleFree(*entry);
+    }
+
+    uint32_t id = RandomId();
+    while (id != 0 && std::ranges::count(logons_, id, &Logon::id) != 0)
+        id = RandomId();
+    if (id == 0)
+        return KVR_ERR_SECURID_UNAVAILABLE;
+    logon = &*entry;
+    logon->id = id;
     return 0;
 }
 
@@ -187,7 +219,7 @@ void SecurId::RSAHandleFree(Logon& logon) {
 }
 
 void SecurId::RSAStart(Logon& logon, const KvrLoginParam& param) {
-    logon.user = QovStrTrim(FieldText(param.gstName).substr(0, kLongestUserName));
+    logon.user = UserName(param);
     RSAStartPasscode(logon, param);
 }
 

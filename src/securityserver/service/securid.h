@@ -21,8 +21,8 @@ public:
     ~SecurId();
 
     // Runs or polls the block's step and leaves handle, status and PIN rules in the result. Fails only for want of a
-    // handle; a refusal is a status.
-    [[nodiscard]] uint32_t Step(const KvrLoginParam& param, KvrLoginResult& result);
+    // handle; a refusal is a status. `now` is a count of milliseconds.
+    [[nodiscard]] uint32_t Step(const KvrLoginParam& param, KvrLoginResult& result, uint32_t now);
 
 private:
     static constexpr size_t kMaxLogons = 100;
@@ -30,7 +30,8 @@ private:
     enum class Stage : uint8_t { Closed, AwaitingClient, InitSent, LockSent, CheckSent, NextCodeSent, PinSent };
 
     struct Logon {
-        uint32_t id = 0;  // 0: free
+        uint32_t id = 0;        // 0: free
+        uint32_t lastStep = 0;  // when the client was last heard
         Stage stage = Stage::Closed;
         uint8_t status = KVR_SECURID_DENIED;
         std::optional<AgentHandle> agentHandle;
@@ -46,11 +47,11 @@ private:
 
     bool InitializeAgent();
     void ShutDownIdleAgent();
-    uint32_t RSAHandleAlloc(Logon*& logon);
+    uint32_t RSAHandleAlloc(Logon*& logon, uint32_t now);
     Logon* RSAHandleFind(uint32_t id);
     void RSAHandleFree(Logon& logon);
 
-    uint32_t RunStep(const KvrLoginParam& param, Logon*& logon);
+    uint32_t RunStep(const KvrLoginParam& param, Logon*& logon, uint32_t now);
     void RSAStart(Logon& logon, const KvrLoginParam& param);
     void RSAStartPasscode(Logon& logon, const KvrLoginParam& param);
     void RSANextPasscode(Logon& logon, const KvrLoginParam& param);
