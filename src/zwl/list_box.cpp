@@ -123,8 +123,12 @@ std::optional<std::string> ZWLListBox::GetText(int index) const {
     const int length = Send(box, LB_GETTEXTLEN, CB_GETLBTEXTLEN, index);
     if (length < 0)
         return std::nullopt;
+    // Read as wide text: Wine converts the ANSI form through a buffer of fixed size.
+    std::wstring wide(length, L'\0');
+    const UINT message = box->windowClass == ControlClass::ListBox ? LB_GETTEXT : CB_GETLBTEXT;
+    const int read = std::max<int>(SendMessageW(box->window, message, index, reinterpret_cast<LPARAM>(wide.data())), 0);
     std::string text(length, '\0');
-    text.resize(std::max(Send(box, LB_GETTEXT, CB_GETLBTEXT, index, text.data()), 0));
+    text.resize(WideCharToMultiByte(CP_ACP, 0, wide.data(), read, text.data(), length, nullptr, nullptr));
     return text;
 }
 

@@ -110,8 +110,11 @@ std::vector<std::string> BoxEntries(HWND window, int id) {
     const HWND list = GetComboBoxInfo(box, &combo) ? combo.hwndList : box;
     std::vector<std::string> entries;
     for (int index = 0; index < SendMessageA(list, LB_GETCOUNT, 0, 0); ++index) {
+        // The ANSI form of the message overruns a buffer of Wine's on a long entry.
+        wchar_t wide[kLongestText] = L"";
+        SendMessageW(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(wide));
         char text[kLongestText] = "";
-        Send(list, LB_GETTEXT, index, text);
+        WideCharToMultiByte(CP_ACP, 0, wide, -1, text, kLongestText, nullptr, nullptr);
         entries.emplace_back(text);
     }
     return entries;

@@ -17,7 +17,7 @@ void FillChecker(const ZWLDC& dc, const RECT& area) {
 
 // Washes the image out with white dots.
 void Veil(const ZWLDC& dc, POINT corner, SIZE size) {
-    for (int y = 2; y < size.cy; ++y) {
+    for (int y = 2; y < size.cy; y += 2) {
         for (int x = y % 4 ? 2 : 1; x < size.cx; x += 2)
             SetPixelV(dc.get(), corner.x + x, corner.y + y, ZWLColor(ZWLColorCode::White));
     }
