@@ -23,7 +23,7 @@ SYSTEMTIME Now() {
 
 void PXR_CALL PxrDateText(char text[PXR_DATE_TEXT_SIZE]) {
     const SYSTEMTIME now = Now();
-    std::snprintf(text, PXR_DATE_TEXT_SIZE, "%02u-%02u-%02u", now.wYear % 100u, now.wMonth % 100u, now.wDay % 100u);
+    std::snprintf(text, PXR_DATE_TEXT_SIZE, "%04u%02u%02u", now.wYear % 10000u, now.wMonth % 100u, now.wDay % 100u);
 }
 
 void PXR_CALL PxrTimeText(char text[PXR_TIME_TEXT_SIZE]) {

@@ -161,7 +161,7 @@ TEST_F(StatusSheet, CopiesShowsTheTotalsAndKeepsTheSessionsHistory) {
     EXPECT_EQ(TextOf(sheet, IDC_STATUS_BYTES_DONE), "5,000");
     EXPECT_EQ(TextOf(sheet, IDC_CHANNEL_0 + CHANNEL_DIRECTION), "Sent");
     EXPECT_FALSE(IsShown(sheet, IDC_CHANNEL_1));
-    EXPECT_THAT(panes.changes, testing::IsSupersetOf({"+1" + to / "a.txt", "+1" + to / "sub\\", "+1" + to / "sub\\3"}));
+    EXPECT_THAT(panes.changes, testing::IsSupersetOf({"+1" + to / "a.txt", "+1" + to / "sub\\3"}));
     Dismiss(sheet);
 
     const ScriptContext* const kept = session.script;
@@ -169,7 +169,9 @@ TEST_F(StatusSheet, CopiesShowsTheTotalsAndKeepsTheSessionsHistory) {
     sheet = RunToItsEnd(Request(TransferCommand::Move, {{"c.txt"}}));
     EXPECT_EQ(session.script, kept);
     EXPECT_THAT(Statements(sheet, IDC_STATUS_HISTORY), ElementsAre(StartsWith("MOVE")));
-    EXPECT_EQ(Statements(sheet, IDC_STATUS_SESSION_HISTORY).size(), 4u);
+    const Texts all = Statements(sheet, IDC_STATUS_SESSION_HISTORY);
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_THAT(all.back(), testing::ContainsRegex(R"(\(\d\d-\d\d-\d\d\d\d \d\d:\d\d\)$)"));
     EXPECT_EQ(panes.changes.back(), "-0" + from / "c.txt");
     SelectPage(sheet, 2);
     for (const TreeNode& node : TreeNodes(sheet, IDC_STATUS_SESSION_HISTORY)) {

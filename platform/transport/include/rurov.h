@@ -238,7 +238,7 @@ typedef struct PxrTime {
     uint8_t second;
 } PxrTime;
 
-void PXR_CALL PxrDateText(char text[PXR_DATE_TEXT_SIZE]);  // "YY-MM-DD"
+void PXR_CALL PxrDateText(char text[PXR_DATE_TEXT_SIZE]);  // "YYYYMMDD"
 void PXR_CALL PxrTimeText(char text[PXR_TIME_TEXT_SIZE]);  // "HH:MM"
 void PXR_CALL PxrGetTime(PxrTime* time);
 void PXR_CALL PxrGetDate(PxrDate* date);

@@ -8,12 +8,12 @@ namespace qov {
 namespace {
 
 std::string Line(const LogRecord& record) {
-    return LogRecordFormat(record, "26-12-24", "09:05");
+    return LogRecordFormat(record, "20261224", "09:05");
 }
 
 TEST(LogLines, HaveFixedColumnsAndReadBack) {
     const std::string line = Line({.type = LogType::CopyEnd, .error = QovResult::IoError, .exError = 5, .text = " a"});
-    EXPECT_EQ(line, "26-12-24,09:05,   80,         5,COPY END  , a" + std::string(158, ' ') + "\r\n");
+    EXPECT_EQ(line, "20261224,09:05,   80,         5,COPY END  , a" + std::string(158, ' ') + "\r\n");
 
     const auto record = LogRecordParse(line);
     ASSERT_TRUE(record);
