@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "status/step_kind.h"
@@ -14,7 +13,7 @@ namespace qov {
 enum class TransferCommand : uint32_t { Copy = 4480, Move = 4481, Sync = 4482, Clone = 4483 };
 
 struct TransferEntry {
-    std::string name;  // With its extension.
+    std::string name;  // With its extension. A run refuses one that could get out of its quotes or its folder.
     bool isFolder = false;
 };
 
@@ -49,8 +48,5 @@ struct ScriptRequest {
     std::string fileName;
     std::vector<ScriptStep> steps;  // The children of the script's root.
 };
-
-// False for a name that would break out of its quotes or out of its folder. A run refuses such an entry.
-bool IsSafeEntryName(std::string_view name);
 
 }  // namespace qov

@@ -59,6 +59,8 @@ void SheetPage::OnHelp() {
 }
 
 void SheetPage::Attach(HWND window) {
+    if (!IsWindowVisible(GetParent(window)))
+        ZWLCenterWindow(GetParent(window));
     ZWLAttachDialog(window, GetParent(window));
     const DialogPtr record = ZWLGetDialog(window);
     record->isPage = true;

@@ -82,9 +82,9 @@ TEST(TransferLines, CompletePathsGetOnlyTheirSwitches) {
 
 TEST(TransferLines, NamesThatCouldEscapeAreRefused) {
     for (const char* name : {"a\" /S \"b", "..", ".. ", "..\\up", "a/b", "C:x", "*", "a?", "a\nb", ""})
-        EXPECT_FALSE(IsSafeEntryName(name)) << name;
+        EXPECT_TRUE(FindUnsafeName({.entries = {{name}}})) << name;
     for (const char* name : {"a b.txt", ".profile", "a..b", "@home;1", "\xE6\xF8\xE5"})
-        EXPECT_TRUE(IsSafeEntryName(name)) << name;
+        EXPECT_FALSE(FindUnsafeName({.entries = {{name}}})) << name;
     EXPECT_TRUE(FindUnsafeName({.targetPath = "D:\\\" /S"}));
 }
 

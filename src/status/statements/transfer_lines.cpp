@@ -1,9 +1,9 @@
 #include "status/statements/transfer_lines.h"
 
 #include "common/basics/fixed_text.h"
+#include "engine/files/name_rules.h"
 #include "engine/util/compression.h"
 #include "engine/util/path.h"
-#include "engine/util/text.h"
 
 namespace qov {
 namespace {
@@ -126,20 +126,13 @@ Paths CompletePaths(const TransferRequest& request) {
 
 }  // namespace
 
-bool IsSafeEntryName(std::string_view name) {
-    // Windows drops the dots and blanks that end a name, so one that has nothing else may mean the parent.
-    const bool isPlain =
-        std::ranges::none_of(std::string_view("\\/:*?"), [=](char c) { return QovStrChr(name, c) != name.npos; });
-    return isPlain && CanBeQuoted(name) && name.find_first_not_of(". ") != name.npos;
-}
-
 std::optional<std::string> FindUnsafeName(const TransferRequest& request) {
     for (const std::string& path : {request.sourcePath, request.targetPath}) {
         if (!CanBeQuoted(path))
             return path;
     }
     for (const TransferEntry& entry : request.entries) {
-        if (!IsSafeEntryName(entry.name))
+        if (!IsPlainName(entry.name))
             return entry.name;
     }
     return std::nullopt;
