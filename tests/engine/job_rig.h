@@ -41,6 +41,7 @@ public:
     const FTHelloBody& Granted() const override { return granted; }
     const FTHelloBody& PeerHello() const override { return *peerHello; }
     PeerAddress Peer() const override { return {}; }
+    bool PeerIsThisProcess() const override { return false; }
     Compression AgreedCompression() const override { return Compression::High; }
     void SetWantedCompression(Compression level) override { wanted = level; }
     uint32_t TimeoutValue() const override { return 1000; }

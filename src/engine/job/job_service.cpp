@@ -6,6 +6,7 @@
 #include "common/threads/thread.h"
 #include "engine/files/error_mode.h"
 #include "engine/job/commands.h"
+#include "engine/job/nesting.h"
 #include "engine/job/receiver.h"
 #include "engine/job/rights.h"
 #include "engine/job/transfer_job.h"
@@ -76,6 +77,8 @@ protected:
         Trace("\r\nbefore subst : %s\r\nAFTER subst : %s", request.source.c_str(), source->c_str());
         request.source = *source;
         request.flags = PermittedFlags(session_.Granted(), request.flags);
+        if (session_.PeerIsThisProcess() && TargetLiesInSource(request))
+            return RefuseJob(QovResult::IoError, ERROR_CIRCULAR_DEPENDENCY);
         SetPriority(KJThreadPriority::Normal);
         job_.emplace(session_, reporter_, request);
     }

@@ -41,6 +41,9 @@ public:
     virtual const FTHelloBody& PeerHello() const = 0;
     virtual PeerAddress Peer() const = 0;
 
+    // By whichever address it was reached. A caller from outside can claim this, so let it grant nothing.
+    virtual bool PeerIsThisProcess() const = 0;
+
     // The level that was agreed, and the one for what is sent from now on.
     virtual Compression AgreedCompression() const = 0;
     virtual void SetWantedCompression(Compression level) = 0;

@@ -20,6 +20,7 @@ public:
     const FTHelloBody& Granted() const final { return granted_; }
     const FTHelloBody& PeerHello() const final { return peerHello_; }
     PeerAddress Peer() const final { return link_->Peer(); }
+    bool PeerIsThisProcess() const final { return link_->PeerIsThisProcess(); }
     Compression AgreedCompression() const final { return compression_; }
     void SetWantedCompression(Compression level) final;
     uint32_t TimeoutValue() const final { return PxrConnectionTimeout(link_->Connection()); }

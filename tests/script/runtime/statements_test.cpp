@@ -215,6 +215,26 @@ TEST_F(ScriptStatements, ASyncReportsTheFailureOfEitherJob) {
     EXPECT_EQ(ReadTree(temp / "a"), ReadTree(temp / "b"));
 }
 
+TEST_F(ScriptStatements, ATransferIntoItsOwnSourceIsRefused) {
+    temp.write("a\\outer.txt", "outer");
+    temp.write("a\\b\\inner.txt", "inner");
+    const Tree before = temp.tree();
+    ASSERT_EQ(Run(kConnect), 0u);
+    for (const char* switches : {"/S /OverwriteExisting", "/S /OverwriteExisting /Copy=H_G"}) {
+        EXPECT_EQ(Run(Transfer("MOVE", "a\\*.*", "A\\.\\b\\*.*", switches)), 80u);
+        EXPECT_EQ(Run(Transfer("COPY", "a\\outer.txt", "a\\b\\..\\", switches)), 80u);
+        EXPECT_EQ(temp.tree(), before);
+    }
+
+    EXPECT_EQ(Run(Transfer("CLONE", "a\\b\\*.*", "a\\*.*", "/S")), 80u);
+    EXPECT_EQ(ReadTree(temp / "a\\b"), (Tree{{"inner.txt", "inner"}}));
+
+    EXPECT_EQ(Run(Transfer("CLONE", "a\\b\\inner.txt", "a\\inner.txt", "/S")), 0u);
+    EXPECT_EQ(Run(Transfer("COPY", "a\\*.txt", "a\\*.bak", "/S")), 0u);
+    EXPECT_EQ(Run(Transfer("COPY", "a\\*.*", "a\\b\\", "/S=No")), 0u);
+    EXPECT_EQ(Run(Transfer("COPY", "a\\*.*", "ab\\", "/S")), 0u);
+}
+
 TEST_F(ScriptStatements, BrowseGivesOneEntryAtATime) {
     temp.write("only.txt", "12345");
     ASSERT_EQ(Run(kConnect), 0u);
