@@ -19,8 +19,10 @@ struct Mapping {
     void* view = nullptr;
 };
 
+constexpr size_t kMaxMappings = 10;
+
 constinit Mutex mappingsLock;
-constinit std::array<Mapping, 10> mappings;
+constinit std::array<Mapping, kMaxMappings> mappings;
 constinit void* ownView = nullptr;
 
 const char* AreaName(KJRole role) {

@@ -27,7 +27,7 @@ public:
         const NoErrorBoxes quiet(user_);
         listing_.reset();  // The pane has lost interest in it.
         switch (request.code) {
-        case FTMSG_ACK: pane_.Send(request.As<AckMsg>()); break;
+        case FTMSG_ACK: FTBrowseAck(request.As<AckMsg>()); break;
         case FTMSG_MKDIR:
             ReplyToChange(request.code, [&] { return FTBrowseMkDir(request.As<MkDirRequest>(), user_); });
             break;
@@ -72,7 +72,7 @@ private:
         switch (request.code) {
         case FTMSG_DRIVES: FTBrowseDrives(); break;
         case FTMSG_BROWSE: FTBrowseFolder(request.As<PathRequest>().path); break;
-        case FTMSG_LIST: listing_.emplace(FTMSG_LIST, request.As<PathRequest>().path, user_); break;
+        case FTMSG_LIST: FTBrowseList(request.As<PathRequest>().path); break;
         case FTMSG_ICON: pane_.Send(IconReply{FTBrowseIcon(folder_ + request.As<PathRequest>().path, user_)}); break;
         case FTMSG_PROPS: pane_.Send(FTBrowseProps(folder_, request.As<PropsRequest>(), MayWrite(), user_)); break;
         case FTMSG_COUNT: FTBrowseCount(request.As<CountRequest>()); break;
@@ -91,6 +91,8 @@ private:
         pane_.Send(code, reply);
     }
 
+    void FTBrowseAck(AckMsg ack) { pane_.Send(ack); }
+
     void FTBrowseDrives() {
         if (session_.PeerHello().features.has(Feature::SpecialFolders))
             pane_.Send(FTBrowseFolders(user_));
@@ -104,6 +106,8 @@ private:
         PostUserProgress(session_.Peer(), QOV_PROGRESS_FOLDER, path);
         listing_.emplace(FTMSG_BROWSE, path, user_);
     }
+
+    void FTBrowseList(const std::string& path) { listing_.emplace(FTMSG_LIST, path, user_); }
 
     void FTBrowseCount(const CountRequest& request) {
         if (request.mode != CountMode::Stop) {

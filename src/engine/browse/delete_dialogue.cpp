@@ -83,8 +83,8 @@ void DeleteDialogue::OnFolder() {
         return;
     }
     state_ = State::AskedAboutFolder;
-    session_.ToPeer().Send(
-        DeleteReply{.kind = DeleteReplyKind::Question, .result = QovResult::FolderNotEmpty, .path = walk_->Folder()});
+    FTBrowseReplyResult(
+        {.kind = DeleteReplyKind::Question, .result = QovResult::FolderNotEmpty, .path = walk_->Folder()});
 }
 
 void DeleteDialogue::OnFiles() {
@@ -121,26 +121,29 @@ void DeleteDialogue::Delete() {
 
 void DeleteDialogue::AskAboutFile(QovResult result, DWORD error) {
     state_ = State::AskedAboutFile;
+    if (session_.PeerHello().features.has(Feature::FileDetails))
+        FTBrowseReplyDeleteItem(result, error);
+    else
+        FTBrowseReplyResult({DeleteReplyKind::Question, result, error, walk_->CurrentPath()});
+}
+
+void DeleteDialogue::FTBrowseReplyDeleteItem(QovResult result, DWORD error) {
     const KJFileEntry& file = walk_->CurrentFile();
-    if (session_.PeerHello().features.has(Feature::FileDetails)) {
-        session_.ToPeer().Send(DeleteItemReply{.result = result,
-                                               .systemError = error,
-                                               .file = {file.dates, file.attributes, file.size},
-                                               .path = walk_->CurrentPath()});
-    } else {
-        session_.ToPeer().Send(DeleteReply{DeleteReplyKind::Question, result, error, walk_->CurrentPath()});
-    }
+    session_.ToPeer().Send(DeleteItemReply{.result = result,
+                                           .systemError = error,
+                                           .file = {file.dates, file.attributes, file.size},
+                                           .path = walk_->CurrentPath()});
 }
 
 void DeleteDialogue::TellOfError(DWORD error, const std::string& path) {
     state_ = State::ToldOfError;
     skipped_ = true;
-    session_.ToPeer().Send(DeleteReply{DeleteReplyKind::Question, QovResult::IoError, error, path});
+    FTBrowseReplyResult({DeleteReplyKind::Question, QovResult::IoError, error, path});
 }
 
 void DeleteDialogue::Announce() {
     state_ = State::AtFolder;
-    session_.ToPeer().Send(DeleteReply{.kind = DeleteReplyKind::Working, .path = walk_->Folder() + walk_->Pattern()});
+    FTBrowseReplyResult({.kind = DeleteReplyKind::Working, .path = walk_->Folder() + walk_->Pattern()});
 }
 
 // After a plain "finished" the pane drops the item's row, so a folder that would not go counts as skipped.
@@ -155,7 +158,7 @@ void DeleteDialogue::Finish() {
 void DeleteDialogue::End(DeleteReplyKind kind) {
     state_ = State::Idle;
     walk_.reset();
-    session_.ToPeer().Send(DeleteReply{.kind = kind});
+    FTBrowseReplyResult({.kind = kind});
 }
 
 }  // namespace qov

@@ -50,6 +50,8 @@ private:
     void Announce();
     void Finish();
     void End(DeleteReplyKind kind);
+    void FTBrowseReplyResult(const DeleteReply& reply) { session_.ToPeer().Send(reply); }
+    void FTBrowseReplyDeleteItem(QovResult result, DWORD error);
 
     FTrans& session_;
     State state_ = State::Idle;

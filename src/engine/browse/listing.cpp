@@ -7,9 +7,11 @@ namespace {
 
 constexpr int kEntriesPerStep = 64;
 
-// Newer systems keep such folders only for old programs' sake, and let nobody into them.
-bool IsSystemLeftover(const KJFileEntry& folder) {
-    return folder.attributes.has({FileAttribute::Hidden, FileAttribute::System}) && KJOsProbe().version >= kWindows60;
+// Whether a list of folders leaves the entry out. Newer systems keep hidden system folders only for old programs' sake,
+// and let nobody into them.
+bool FTEntryFilter(const KJFileEntry& entry) {
+    return !entry.IsFolder() || entry.name == "." ||
+           (entry.attributes.has({FileAttribute::Hidden, FileAttribute::System}) && KJOsProbe().version >= kWindows60);
 }
 
 }  // namespace
@@ -31,9 +33,7 @@ bool Listing::SendSome(FTrans& session) {
 }
 
 bool Listing::Shows(const KJFileEntry& entry) const {
-    if (code_ == FTMSG_LIST)
-        return !entry.IsFolder();
-    return entry.IsFolder() && entry.name != "." && !IsSystemLeftover(entry);
+    return code_ == FTMSG_LIST ? !entry.IsFolder() : !FTEntryFilter(entry);
 }
 
 void Listing::SendItem(MessageSink& pane, std::optional<ListedItem> item) const {

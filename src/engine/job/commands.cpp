@@ -34,7 +34,7 @@ bool JobCommands::Handles(FTMsgCode code) {
     return std::ranges::find(kCodes, code) != kCodes.end();
 }
 
-void JobCommands::Execute(const CommMsg& command) {
+void JobCommands::FTJobCommand(const CommMsg& command) {
     const PeerAddress peer = session_.Peer();
     switch (command.code) {
     case FTMSG_RUN: return Run(command.As<PlainRunRequest>().request);

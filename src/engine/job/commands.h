@@ -21,7 +21,7 @@ public:
     // Whether the code is one of these commands.
     static bool Handles(FTMsgCode code);
 
-    void Execute(const CommMsg& command);
+    void FTJobCommand(const CommMsg& command);
 
     // Answers for the program or the deletion that has ended, if one has.
     void ReportFinished();

@@ -139,7 +139,7 @@ public:
         else if (message.code == FTMSG_CANCEL)
             CancelJob();
         else if (JobCommands::Handles(message.code))
-            Commands().Execute(message);
+            Commands().FTJobCommand(message);
         else
             OnTransferMessage(message);
     }
@@ -168,7 +168,7 @@ public:
         else if (command.code == FTMSG_CANCEL)
             Cancel(command);
         else if (command.code == FTMSG_SOURCE_LIST && command.As<SourceListRequest>().local)
-            Commands().Execute(command);
+            Commands().FTJobCommand(command);
         else if (JobCommands::Handles(command.code))
             Forward(command);
     }

@@ -257,11 +257,11 @@ uint32_t FileReceiver::Checksum() const {
 DWORD FileReceiver::PutInPlace() {
     // The sender of a move deletes its file on our word, so a power cut must not take ours.
     const DWORD error = output_->Finish(header_.dates, header_.flags.has(JobFlag::DeleteSource));
-    return error || !old_ ? error : ReplaceOldTarget();
+    return error || !old_ ? error : FTJobCommitRebuilt();
 }
 
 // The output is closed.
-DWORD FileReceiver::ReplaceOldTarget() {
+DWORD FileReceiver::FTJobCommitRebuilt() {
     const DWORD error = old_->ReplaceWith(output_->Path());
     if (error)
         static_cast<void>(KJFileDelete(output_->Path(), context_));
@@ -329,7 +329,7 @@ void FileReceiver::FTJobRelease() {
     if (output_ && header_.flags.has(JobFlag::CrashRecovery) && (!old_ || output_->Size() > 0)) {
         output_->KeepPartial();
         if (old_)
-            ReplaceOldTarget();
+            FTJobCommitRebuilt();
     }
     Release();
 }

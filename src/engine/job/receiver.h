@@ -62,7 +62,7 @@ private:
     uint32_t Checksum() const;
 
     DWORD PutInPlace();
-    DWORD ReplaceOldTarget();
+    DWORD FTJobCommitRebuilt();
     DWORD SetAttributes() const;
     void FTDeltaCommit();
     void FTDeltaReset();

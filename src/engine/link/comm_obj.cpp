@@ -9,6 +9,7 @@
 #include "common/basics/guarded.h"
 #include "common/basics/strings.h"
 #include "engine/link/keep_alive.h"
+#include "engine/util/trace.h"
 
 namespace qov {
 namespace {
@@ -48,7 +49,7 @@ void CommObjClose::operator()(CommObj* link) const {
 }
 
 CommObj::CommObj(MsgForm incoming, Compression level, uint32_t encryption, Waker wake)
-    : incoming_(incoming), encryption_(encryption), wake_(std::move(wake)), level_(level), wantedLevel_(level) {}
+    : incoming_(incoming), encryption_(encryption), pCommProc_(std::move(wake)), level_(level), wantedLevel_(level) {}
 
 CommPtr CommObj::Create(MsgForm incoming, Compression level, uint32_t encryption, Waker wake) {
     const auto link = std::make_shared<CommObj>(incoming, level, encryption, std::move(wake));
@@ -61,9 +62,9 @@ CommPtr CommObj::Call(std::string_view address, Compression level, uint32_t encr
     const std::scoped_lock lock(link->mutex_);
     PxrAddress binary{};
     if (EqualsIgnoringCase(address, kLocalAddress))
-        link->CallByAddress({.type = PXR_ADDRESS_LOCAL});
+        link->BuildConnect({.type = PXR_ADDRESS_LOCAL});
     else if (address.starts_with(kAddressPrefix) && PxrAddressFromText(std::string(address).c_str(), &binary))
-        link->CallByAddress(binary);
+        link->BuildConnect(binary);
     else
         link->CallByName(address);
     return link;
@@ -94,7 +95,7 @@ void CommObj::CallByName(std::string_view name) {
     SubmitOpening();
 }
 
-void CommObj::CallByAddress(const PxrAddress& address) {
+void CommObj::BuildConnect(const PxrAddress& address) {
     offeredEncryption_ = encryption_ != 0 && address.type != PXR_ADDRESS_LOCAL;
     session_ = OwnSession(offeredEncryption_);
     opening_ = NewBlock(PXR_CONNECT);
@@ -126,7 +127,7 @@ void CommObj::OnOpeningDone() {
     if (status == PXR_OK && calling && opening_.count != 1)
         status = opening_.count == 0 ? PXR_NAME_NOT_FOUND : PXR_NAME_NOT_UNIQUE;
     if (status == PXR_OK && opening_.callKind == PXR_CALL_BY_NAME)
-        return CallByAddress(PxrAddress(opening_.address));
+        return BuildConnect(PxrAddress(opening_.address));
     if (status == PXR_OK && calling)
         status = CallService();
     if (status == PXR_OK)
@@ -139,7 +140,7 @@ void CommObj::OnOpeningDone() {
     } else {
         failure_ = status;
     }
-    wake_();
+    TellOwner();
 }
 
 uint8_t CommObj::CallService() {
@@ -165,6 +166,21 @@ uint8_t CommObj::MakeStream() {
             return status;
     }
     return PXR_OK;
+}
+
+void CommObj::TellOwner() {
+    if (!pCommProc_)
+        return Trace(" [QOV: NO pComm->pCommProc ");
+    Trace(" [QOV:pNO ");
+    pCommProc_();
+    Trace(" QOV:pNO] ");
+}
+
+CommObj::Step CommObj::FailedStep() const {
+    const std::scoped_lock lock(mutex_);
+    if (!IsConnected())
+        return opening_.connection ? Step::MakeStream : Step::Send;
+    return sendFailure_ != PXR_OK && sendFailure_ == failure_ ? Step::Send : Step::Receive;
 }
 
 PeerAddress CommObj::Peer() const {
@@ -193,7 +209,7 @@ void PXR_CALL CommObj::DcbDone(PxrDcb* block) {
             link->OnSendDone();
         else
             link->receivePending_ = false;
-        link->wake_();
+        link->TellOwner();
     });
 }
 
@@ -202,7 +218,7 @@ void CommObj::Close() {
     std::unique_lock lock(mutex_);
     FlushLocked();
     closing_ = true;
-    wake_ = nullptr;
+    pCommProc_ = nullptr;
     if (answered_)
         return;  // The answer is still under way; its completion hangs up.
     const bool mayBeCalling = incoming_ == MsgForm::Reply && !IsConnected();

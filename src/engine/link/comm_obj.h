@@ -61,6 +61,10 @@ public:
     // The transport status that ended the link, or PXR_OK. What arrived before the end is received first.
     uint8_t Failure() const { return failure_; }
 
+    // What it was that failed.
+    enum class Step { Send, MakeStream, Receive };  // the call counts as a send
+    Step FailedStep() const;
+
     // Ends a link whose peer does not keep to the protocol.
     void Reject() { failure_ = PXR_BAD_BLOCK; }
 
@@ -75,7 +79,8 @@ public:
     bool HasRoom() const;
     bool IsCongested() const;
 
-    void SetCompression(Compression level);
+    // For what is sent from now on. Returns whether that is a change.
+    bool SetCompression(Compression level);
 
     // One tick of the keep-alive clock, and the owner's answer to it.
     void Tick();
@@ -97,11 +102,12 @@ private:
 
     // With the lock held.
     void CallByName(std::string_view name);
-    void CallByAddress(const PxrAddress& address);
+    void BuildConnect(const PxrAddress& address);
     void SubmitOpening();
     void OnOpeningDone();
     uint8_t CallService();
     uint8_t MakeStream();
+    void TellOwner();
     void OnSendDone();
     void FlushLocked();
     size_t Backlog() const { return queue_.size() + sending_.size() - sent_; }
@@ -116,7 +122,7 @@ private:
     std::shared_ptr<CommObj> self_;  // until the transport has no block of ours
 
     mutable Mutex mutex_;
-    Waker wake_;
+    Waker pCommProc_;
     std::function<void()> answered_;
     bool closing_ = false;
 

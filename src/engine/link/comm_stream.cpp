@@ -1,6 +1,7 @@
 // A link's traffic. The transport mostly takes and gives bytes at once, so a busy link causes no callback at all.
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "engine/link/comm_obj.h"
 #include "engine/util/trace.h"
@@ -57,7 +58,7 @@ void CommObj::FlushLocked() {
         sendPending_ = status == PXR_PENDING;
         if (!sendPending_ && status != PXR_OK) {
             OnSendDone();
-            wake_();
+            TellOwner();
         }
     }
 }
@@ -82,9 +83,9 @@ bool CommObj::IsCongested() const {
     return Backlog() >= kCongestionLimit;
 }
 
-void CommObj::SetCompression(Compression level) {
+bool CommObj::SetCompression(Compression level) {
     const std::scoped_lock lock(mutex_);
-    wantedLevel_ = level;
+    return std::exchange(wantedLevel_, level) != level;
 }
 
 void CommObj::Tick() {
@@ -93,7 +94,7 @@ void CommObj::Tick() {
         return;
     idleTicks_ = 0;
     keepAliveDue_ = true;
-    wake_();
+    TellOwner();
 }
 
 void CommObj::SendKeepAliveIfDue() {

@@ -11,8 +11,10 @@
 namespace qov {
 namespace {
 
+constexpr size_t kMaxLinks = 50;
+
 constinit Mutex linksLock;
-constinit std::array<CommObj*, 50> links{};
+constinit std::array<CommObj*, kMaxLinks> links{};
 
 template <class Action>
 void ForEachLink(Action action) {

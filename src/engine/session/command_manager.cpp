@@ -11,9 +11,9 @@ namespace {
 
 constexpr size_t kMaxSlots = 10;
 
-class CommandManager final : public FTService {
+class CMgr final : public FTService {
 public:
-    CommandManager(FTrans& session, CommObj& link, ServiceFactory makeJobService)
+    CMgr(FTrans& session, CommObj& link, ServiceFactory makeJobService)
         : session_(session), link_(link), makeJobService_(makeJobService) {}
 
     void OnMessage(const CommMsg& message) override {
@@ -68,7 +68,7 @@ private:
 }  // namespace
 
 std::unique_ptr<FTService> MakeCommandManager(FTrans& session, CommObj& link, ServiceFactory makeJobService) {
-    return std::make_unique<CommandManager>(session, link, makeJobService);
+    return std::make_unique<CMgr>(session, link, makeJobService);
 }
 
 }  // namespace qov

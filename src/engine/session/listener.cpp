@@ -6,49 +6,15 @@
 #include "common/basics/guarded.h"
 #include "common/memory/memory.h"
 #include "engine/link/comm_obj.h"
-#include "engine/session/peer_counts.h"
+#include "engine/session/pending_call.h"
 #include "engine/session/served_session.h"
-#include "engine/util/trace.h"
 
 namespace qov {
 namespace {
 
 constexpr uint16_t kListenerVersion = 0x200;
-constexpr unsigned kPendingCallsPerMachine = 2;
 
 constinit Services offeredServices;
-constinit Mutex pendingLock;
-constinit PeerCounts pendingCalls;
-
-// Counts a call from the listen callback until its answer is through.
-class PendingCall {
-public:
-    explicit PendingCall(const PeerAddress& caller) : caller_(caller) {
-        const std::scoped_lock lock(pendingLock);
-        refused_ = pendingCalls.Count(caller_) >= kPendingCallsPerMachine;
-        counted_ = !refused_ && pendingCalls.Add(caller_);
-        if (!counted_)
-            Trace(refused_ ? " QOV:FTrans Too many listens for this machine " : " QOV:FTrans no room in listen array ");
-    }
-    PendingCall(const PendingCall&) = delete;
-    PendingCall& operator=(const PendingCall&) = delete;
-
-    ~PendingCall() {
-        const std::scoped_lock lock(pendingLock);
-        if (counted_)
-            pendingCalls.Remove(caller_);
-        else if (!refused_)
-            Trace(" QOV:FTrans LISTEN NOT FOUND IN ARRAY ");
-    }
-
-    // A call that merely finds the table full is taken.
-    bool Refused() const { return refused_; }
-
-private:
-    const PeerAddress caller_;
-    bool refused_;
-    bool counted_;
-};
 
 bool TakeCall(PxrListenRecord& record) {
     auto call = std::make_shared<PendingCall>(std::bit_cast<PeerAddress>(record.caller));

@@ -32,6 +32,8 @@ public:
     void Remove(const PeerAddress& peer) { --Find(peer)->count; }
 
 private:
+    static constexpr size_t kMaxPeers = 50;
+
     struct Entry {
         PeerAddress peer;
         unsigned count = 0;
@@ -45,7 +47,7 @@ private:
         return nullptr;
     }
 
-    std::array<Entry, 50> entries_;
+    std::array<Entry, kMaxPeers> entries_;
 };
 
 }  // namespace qov

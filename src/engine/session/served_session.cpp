@@ -34,7 +34,7 @@ public:
     ServedSession(PxrListenRecord& record, const Services& services, std::function<void()> answered)
         : services_(services) {
         link_ = CommObj::Answer(
-            record, [this] { Wake(); }, std::move(answered));
+            record, [this] { FTSessP(); }, std::move(answered));
         CommObjTimeoutAdd(*link_);
     }
 
@@ -47,6 +47,17 @@ public:
 
 private:
     CommObj& ClientLink() override { return *link_; }
+
+    void OnHello() override {
+        FTGetInitInfo();
+        service_ = MakeService();
+    }
+
+    // The link has news. This runs on any thread.
+    void FTSessP() {
+        Trace(" QOV:PFor ");
+        Wake();
+    }
 
     ExecObj::Next FTExec() {
         const auto next = Guarded(ExecObj::Next::End, [&] { return RunRound(); });
@@ -64,13 +75,13 @@ private:
         return now < helloDeadline_;
     }
 
-    void OnHello() override {
+    // Asks the application for the caller's rights, and answers the hello with them.
+    void FTGetInitInfo() {
         granted_ = HelloReply(peerHello_.kind, PostUserGetRights(Peer()));
         presence_.emplace(Peer());
         compression_ = peerHello_.compression;
         link_->SetCompression(compression_);
         link_->Send(granted_);
-        service_ = MakeService();
     }
 
     // A session of an unknown kind has none, and ignores what it is sent.
@@ -99,10 +110,17 @@ private:
 }  // namespace
 
 bool FTInitSession(PxrListenRecord& record, const Services& services, std::function<void()> answered) {
-    const bool started = ServedSession::Start(std::make_shared<ServedSession>(record, services, std::move(answered)));
-    if (!started)
+    std::shared_ptr<ServedSession> session;
+    if (!Guarded([&] { session = std::make_shared<ServedSession>(record, services, std::move(answered)); })) {
+        Trace("\r\n QOV:FTInitSession B <MEMORY ERROR****<");
+        return false;
+    }
+    if (!ServedSession::Start(session)) {
         Trace("\r\n QOV:FTInitSession B <Missing ExecProc****<");
-    return started;
+        return false;
+    }
+    Trace("\r\n QOV:FTInitSession B <Retcode=%hu<", uint16_t{PXR_OK});
+    return true;
 }
 
 }  // namespace qov

@@ -21,8 +21,8 @@ bool Session::CanSend() {
 }
 
 void Session::SetWantedCompression(Compression level) {
-    Trace("QOV:Changing compression due to file extension");
-    link_->SetCompression(level);
+    if (link_->SetCompression(level))
+        Trace("QOV:Changing compression due to file extension");
 }
 
 ExecObj::Next Session::RunRound() {

@@ -20,6 +20,16 @@ uint32_t NewSlotId() {
     return id ? id : ++latest;
 }
 
+void TraceLinkFailure(CommObj::Step step, uint32_t status) {
+    switch (step) {
+    case CommObj::Step::Send: return Trace("\r\n*** Qov:CMExecuteFunction - Send error DCbRetCode : 0x%X\r\n", status);
+    case CommObj::Step::MakeStream:
+        return Trace("\r\n*** Qov:CMExecuteFunction - CommObjMakeStream failed - error DCbRetCode : 0x%X\r\n", status);
+    case CommObj::Step::Receive:
+        return Trace("\r\n*** Qov:CMExecuteFunction - Receive error DCbRetCode : 0x%X\r\n", status);
+    }
+}
+
 }  // namespace
 
 SlotSession::SlotSession(const OpenRequest& request, CommObj& client, const FTHelloBody& granted,
@@ -28,7 +38,7 @@ SlotSession::SlotSession(const OpenRequest& request, CommObj& client, const FTHe
     granted_ = granted;
     compression_ = request.compression;
     slotId_ = NewSlotId();
-    link_ = CommObj::Call(request.address, request.compression, request.encryption, [this] { Wake(); });
+    link_ = CommObj::Call(request.address, request.compression, request.encryption, [this] { CMCtrlP(); });
     CommObjTimeoutAdd(*link_);
 }
 
@@ -54,6 +64,12 @@ bool SlotSession::Relay(const CommMsg& command) {
     return true;
 }
 
+// The link has news. This runs on any thread.
+void SlotSession::CMCtrlP() {
+    Trace(" QOV:CMPFor ");
+    Wake();
+}
+
 ExecObj::Next SlotSession::CMExecuteFunction() {
     // Read before the round, so that the commands that came before the hang-up are still served.
     const bool hangUp = hangUp_;
@@ -61,7 +77,7 @@ ExecObj::Next SlotSession::CMExecuteFunction() {
     if (hangUp)
         EndService(SessionEnd::HungUp);
     else if (next == ExecObj::Next::End)
-        Guarded([&] { Fail(); });
+        Guarded([&] { FTCommError(); });
     else
         return next;
     link_.reset();
@@ -79,7 +95,8 @@ ExecObj::Next SlotSession::Serve() {
 
 void SlotSession::Greet() {
     // This process would take the slot for a local caller, and grant its client rights that are not meant for it.
-    if (link_->PeerIsThisProcess() && !client_.PeerIsThisProcess())
+    // The client is judged by its address: that it is this process would be only its own word.
+    if (PeerIsThisProcess() && client_.Peer().netType != PXR_ADDRESS_LOCAL)
         failure_ = QovResult::NoWriteRight;
     else
         link_->Send(CommMsgHelloInit(SessionKind::Job, compression_));
@@ -106,7 +123,7 @@ void SlotSession::RunCommands() {
 }
 
 // The job is released first, so that a script that tries again finds its files settled and the slot free.
-void SlotSession::Fail() {
+void SlotSession::FTCommError() {
     EndService(SessionEnd::LinkLost);
     failed_ = true;
 
@@ -114,7 +131,7 @@ void SlotSession::Fail() {
     if (failure_ == QovResult::Ok) {
         result.result = QovResult::CommError;
         result.extended = link_->Failure() != PXR_OK ? link_->Failure() : uint8_t{PXR_NO_RESOURCES};
-        Trace("\r\n*** Qov:CMExecuteFunction - Receive error DCbRetCode : 0x%X\r\n", result.extended);
+        TraceLinkFailure(link_->FailedStep(), result.extended);
     }
     PostUserStatus(Peer(), Format("Communication Error. Error code : %u, Extended error code : %u",
                                   ToCode(result.result), result.extended));

@@ -31,11 +31,12 @@ private:
     CommObj& ClientLink() override { return client_; }
     void OnHello() override;
 
+    void CMCtrlP();
     ExecObj::Next CMExecuteFunction();
     ExecObj::Next Serve();
     void Greet();
     void RunCommands();
-    void Fail();
+    void FTCommError();
 
     CommObj& client_;
     const ServiceFactory makeService_;

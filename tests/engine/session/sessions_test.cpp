@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <list>
 #include <set>
 
 #include "common/basics/strings.h"
@@ -9,6 +10,8 @@
 #include "engine/link/window_link.h"
 #include "engine/session/flood_service.h"
 #include "engine/session/listener.h"
+#include "engine/session/peer_table.h"
+#include "engine/session/pending_call.h"
 #include "engine/wire/browse_messages.h"
 #include "support/relay.h"
 #include "support/test_peer.h"
@@ -153,6 +156,60 @@ TEST_F(Sessions, LinksMayBeClosedAtAnyMomentOfTheirCall) {
     RoundTrip(last);
 }
 
+using FullTables = Listening;
+
+constexpr uint8_t kTableSize = 50;
+
+PeerAddress Machine(uint8_t number, uint8_t channel = 0) {
+    return {.netType = PXR_ADDRESS_TCP, .channel = channel, .node = {number}};
+}
+
+TEST_F(FullTables, AMachineMayHaveTwoCallsPendingAndACallWithoutAnEntryIsTaken) {
+    std::list<PendingCall> calls;
+    for (uint8_t number = 0; number < kTableSize; ++number)
+        EXPECT_FALSE(calls.emplace_back(Machine(number)).Refused());
+    EXPECT_FALSE(calls.emplace_back(Machine(0, 1)).Refused());
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        EXPECT_TRUE(PendingCall(Machine(0, 2)).Refused());
+        EXPECT_FALSE(calls.emplace_back(Machine(kTableSize)).Refused());
+    }
+    calls.pop_front();
+    EXPECT_FALSE(PendingCall(Machine(0)).Refused());
+}
+
+TEST_F(FullTables, APeerWithoutAnEntryIsServedAndNeverReported) {
+    std::list<PeerPresence> others;
+    for (uint8_t number = 0; number < kTableSize; ++number)
+        others.emplace_back(Machine(number));
+    TestPeer unlisted;
+    unlisted.Greet(SessionKind::Job);
+    ASSERT_TRUE(WaitUntil([] { return FloodService::alive == 1; }));
+    EXPECT_EQ(PeerReports().size(), kTableSize);
+
+    // Its end must not count against a later session that does get an entry.
+    others.clear();
+    TestPeer listed;
+    listed.Greet(SessionKind::Browse);
+    unlisted.HangUp();
+    ASSERT_TRUE(WaitUntil([] { return FloodService::alive == 0; }));
+    RoundTrip(listed);
+    EXPECT_EQ(PeerReports().size(), 2u * kTableSize + 1);
+}
+
+TEST_F(FullTables, ALinkWithoutAnEntryIsServedButNeitherKeptAliveNorCounted) {
+    std::list<TestPeer> peers;
+    for (int i = 0; i <= kTableSize; ++i)
+        peers.emplace_back().Greet(SessionKind::Browse);
+    const uint8_t localNode[6] = {};
+    EXPECT_EQ(QovSendCount(localNode), kTableSize);
+
+    for (int tick = 0; tick < 540; ++tick)
+        QovKeepAlive();
+    EXPECT_EQ(std::prev(peers.end(), 2)->NextOfAll().value().code, FTMSG_END);
+    RoundTrip(peers.back());
+    RoundTrip(peers.back());
+}
+
 using HelloDeadline = Listening;
 
 TEST_F(HelloDeadline, DropsACallerThatNeverGreetsAndKeepsOneThatDid) {
@@ -203,6 +260,14 @@ TEST_F(CommandManager, HasTenSlotsWhichAHangUpFrees) {
     EXPECT_EQ(std::tuple(ToCode(result.result), result.request, result.slotId), std::tuple(32u, 33u, *ids.begin()));
     EXPECT_EQ(FloodService::slotsHungUp, 10);
     EXPECT_NE(OpenSlot(), 0u);
+}
+
+// Any caller from outside can say that it is this process, as this one truly does.
+TEST_F(CommandManager, TakesNoCallerOverTheNetworkForALocalOne) {
+    TestPeer remote(Format("127.0.0.1:%u", Port()));
+    remote.Greet(SessionKind::CommandManager);
+    remote.Send(OpenRequest{.address = std::string(kLocalAddress)});
+    EXPECT_EQ(remote.Expect<ResultMsg>().result, QovResult::NoWriteRight);
 }
 
 TEST_F(CommandManager, ReportsACallThatFailsAndALinkThatBreaks) {
