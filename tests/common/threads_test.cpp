@@ -39,6 +39,24 @@ TEST(Threads, LockIsHandedOnOnlyByItsOwnersLastLeave) {
     EXPECT_TRUE(IsAtRest(lock));
 }
 
+TEST(Threads, WaitersPollWhenNoEventCouldBeMade) {
+    // As a first waiter leaves it that could not create the event.
+    KJLock lock{.waiterCount = 0, .event = INVALID_HANDLE_VALUE};
+    KJLockEnter(lock);
+    std::atomic<bool> entered = false;
+    Thread other;
+    ASSERT_TRUE(other.Start([&] {
+        const KJLockGuard guard(lock);
+        entered = true;
+    }));
+    EXPECT_TRUE(test::WaitUntil([&] { return lock.waiterCount == 1; }));
+    EXPECT_FALSE(entered);
+    KJLockLeave(lock);
+    other.Join();
+    EXPECT_TRUE(entered);
+    EXPECT_FALSE(lock.wakeFlag);
+}
+
 TEST(Threads, ContendedLockLosesNoUpdate) {
     KJLock lock;
     int count = 0;

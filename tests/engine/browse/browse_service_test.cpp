@@ -6,6 +6,7 @@
 
 #include "common/basics/strings.h"
 #include "engine/fake_application.h"
+#include "engine/file_fixtures.h"
 #include "engine/session/listener.h"
 #include "engine/util/path.h"
 #include "engine/wire/browse_messages.h"
@@ -250,6 +251,29 @@ TEST_F(Browsing, TheReadRightChangesNothing) {
     Ask<PropsReply>(PropsRequest{FileAttribute::ReadOnly, "a.txt"});
     EXPECT_FALSE(GetFileAttributesA((dir / "a.txt").c_str()) & FILE_ATTRIBUTE_READONLY);
     EXPECT_EQ(dir.tree(), (test::Tree{{"a.txt", "x"}}));
+}
+
+TEST_F(Browsing, AUserWhoCannotBeTakenOnSeesAndChangesNothing) {
+    dir.write("a.txt", "x");
+    Connect({.rights = QOV_RIGHT_READ | QOV_RIGHT_WRITE, .userContext = 3});
+    pane->Send(FTMSG_BROWSE, PathRequest{dir / ""});
+    EXPECT_EQ(pane->Expect<ResultMsg>().extended, DWORD{ERROR_INVALID_HANDLE});
+    pane->Send(FTMSG_DRIVES);
+    const auto machine = pane->Expect<FoldersReply>();
+    EXPECT_TRUE(machine.drives.empty() && machine.folders[FoldersReply::kDocuments].empty());
+    EXPECT_EQ(Ask<PropsReply>(PropsRequest{.name = "a.txt"}).name, "");
+    EXPECT_EQ(Ask<CountReply>(CountRequest{.path = dir / "*.*"}).files, 0u);
+    EXPECT_EQ(Ask<ResultBlock>(MkDirRequest{dir / "new"}).status, QovResult::IoError);
+    EXPECT_EQ(Ask<ResultBlock>(RenameRequest{dir / "a.txt", dir / "b"}).status, QovResult::IoError);
+    EXPECT_EQ(Delete(kNoQuestions, "a.txt"), "20000 80 ");
+    EXPECT_EQ(dir.tree(), (test::Tree{{"a.txt", "x"}}));
+}
+
+TEST_F(Browsing, AnEmptyDriveIsAnEmptyList) {
+    // A root has no "." for a search to find.
+    const test::FileFault nothingFound(FileOperation::Search, "Q:\\", ERROR_FILE_NOT_FOUND);
+    EXPECT_TRUE(Names<BrowseReply>("Q:\\").empty());
+    EXPECT_TRUE(Names<ListReply>("Q:\\").empty());
 }
 
 TEST_F(Browsing, WithoutRightsNothingIsShownAndOnlyTheInventoryFileGoes) {

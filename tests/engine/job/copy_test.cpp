@@ -67,6 +67,31 @@ TEST_P(JobCopy, AnnouncesTheWholeSizeOfAHugeFile) {
     EXPECT_EQ(rig.Reports(LogType::ReadOpen).at(0).FileSize(), kSize);
 }
 
+// The file checksum counts each byte value in 32 bits, so the receiver does not miss 4 GiB of zeros that the test keeps
+// from it, and the disk is spared them.
+TEST(JobHugeFile, IsReadToItsEndAndMoved) {
+    constexpr uint64_t kZeros = uint64_t{1} << 32;
+    const TempDir dir;
+    File sparse;
+    ASSERT_EQ(KJFileCreate(dir / "huge", sparse, kOwnIdentity), 0u);
+    ASSERT_EQ(KJFileSeek(sparse, kZeros), 0u);
+    ASSERT_EQ(KJFileWrite(sparse, AsBytes("tail")), 0u);
+    KJFileClose(sparse);
+
+    JobRig rig;
+    uint64_t withheld = 0;
+    rig.tamper = [&](StoredMsg& message) {
+        rig.wire.clear();
+        if (message.code == FTMSG_FILE_DATA && withheld < kZeros)
+            withheld += std::exchange(message.body, {}).size();
+    };
+    rig.Start(JobFlag::DeleteSource, dir / "huge", dir / "moved");
+    EXPECT_EQ(rig.Result().result, QovResult::Ok);
+    EXPECT_EQ(withheld, kZeros);
+    EXPECT_FALSE(dir.has("huge"));
+    EXPECT_EQ(dir.read("moved"), "tail");
+}
+
 TEST_P(JobCopy, LeavesOutWhatThePatternTheDateAndTheAttributesExclude) {
     for (const char* name : {"new.htm", "page.html", "old.htm", ".hidden.htm", "sub\\deep.htm"})
         SetWriteTime(dir.write(std::string("from\\") + name, "x"), MakeDate(2020, 16));

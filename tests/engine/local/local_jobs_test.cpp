@@ -52,6 +52,16 @@ TEST_F(LocalJobs, DeleteTakesWhatThePatternAndTheRulesAllow) {
     EXPECT_FALSE(dir.has("kept.htm"));
 }
 
+TEST_F(LocalJobs, ADocumentIsOpenedThroughTheShellAndAwaited) {
+    const std::string document = dir.write("two words.bat", "@echo opened>" + dir / "proof");
+    QovRunJob job;
+    ASSERT_EQ(job.QovRunProgram({.flags = RunFlag::Hidden, .timeout = QovRunRequest::kWaitForever, .program = document},
+                                kOwnIdentity, Done()),
+              0u);
+    EXPECT_EQ(Await(), QovResult::Ok);
+    EXPECT_TRUE(dir.has("proof"));
+}
+
 TEST_F(LocalJobs, DeleteRemovesATreeButNothingBehindALink) {
     for (const char* name : {"top\\a", "top\\sub\\deep\\b", "outside\\precious"})
         dir.write(name, "x");
