@@ -2,6 +2,7 @@
 
 #include <openssl/err.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace rurov {
@@ -46,6 +47,39 @@ SSL_CTX* SecureStream::context() {
     return shared;
 }
 
+// OpenSSL's view of our two buffers. Its own memory buffers would cost a copy and a clearing of every byte.
+const BIO_METHOD* SecureStream::bufferAccess() {
+    static const BIO_METHOD* const shared = [] {
+        BIO_METHOD* const made = BIO_meth_new(BIO_TYPE_SOURCE_SINK, "rurov");
+        if (!made)
+            return made;
+        BIO_meth_set_ctrl(made, [](BIO*, int command, long, void*) -> long { return command == BIO_CTRL_FLUSH; });
+        BIO_meth_set_write_ex(made, [](BIO* bio, const char* bytes, size_t size, size_t* count) -> int {
+            std::vector<uint8_t>& gathered = static_cast<SecureStream*>(BIO_get_data(bio))->gathered_;
+            const auto* const first = reinterpret_cast<const uint8_t*>(bytes);
+            try {
+                gathered.insert(gathered.end(), first, first + size);
+            } catch (const std::bad_alloc&) {
+                return false;
+            }
+            *count = size;
+            return true;
+        });
+        BIO_meth_set_read_ex(made, [](BIO* bio, char* bytes, size_t size, size_t* count) -> int {
+            Bytes& unread = static_cast<SecureStream*>(BIO_get_data(bio))->unread_;
+            *count = std::min(size, unread.size());
+            std::copy_n(unread.data(), *count, reinterpret_cast<uint8_t*>(bytes));
+            unread = unread.subspan(*count);
+            BIO_clear_retry_flags(bio);
+            if (*count == 0)
+                BIO_set_retry_read(bio);
+            return *count > 0;
+        });
+        return made;
+    }();
+    return shared;
+}
+
 PxrStatus SecureStream::handshake(Role role) {
     SSL_CTX* const settings = context();
     const std::optional<PairingKey> key = LoadPairingKey();
@@ -55,11 +89,12 @@ PxrStatus SecureStream::handshake(Role role) {
 
     tls_.reset(settings ? SSL_new(settings) : nullptr);
     SSL* const tls = tls_.get();
-    if (!tls)
+    BIO* const buffers = tls && bufferAccess() ? BIO_new(bufferAccess()) : nullptr;
+    if (!buffers)
         return PXR_NO_RESOURCES;
-    SSL_set_bio(tls, BIO_new(BIO_s_mem()), BIO_new(BIO_s_mem()));
-    if (!SSL_get_rbio(tls) || !SSL_get_wbio(tls))
-        return PXR_NO_RESOURCES;
+    BIO_set_data(buffers, this);
+    BIO_set_init(buffers, true);
+    SSL_set_bio(tls, buffers, buffers);
     SSL_set_app_data(tls, this);
     if (role == Role::Caller) {
         SSL_set_connect_state(tls);
@@ -90,14 +125,12 @@ bool SecureStream::write(Bytes bytes) {
 }
 
 bool SecureStream::flush() {
-    size_t count = 0;
+    leaving_.clear();
     {
         const std::scoped_lock held(tlsLock_);
-        BIO* const gathered = SSL_get_wbio(tls_.get());
-        outgoing_.resize(std::max(outgoing_.size(), BIO_ctrl_pending(gathered)));
-        BIO_read_ex(gathered, outgoing_.data(), outgoing_.size(), &count);
+        leaving_.swap(gathered_);
     }
-    return socket_->send(Bytes(outgoing_).first(count), deadline_);
+    return socket_->send(leaving_, deadline_);
 }
 
 bool SecureStream::read(Buffer buffer) {
@@ -117,16 +150,14 @@ bool SecureStream::read(Buffer buffer) {
     return true;
 }
 
+// Only when OpenSSL has taken all that was received before.
 bool SecureStream::receiveMore() {
-    incoming_.resize(std::max(incoming_.size(), kFirstReceiveSize));
-    const size_t count = socket_->receive(incoming_, deadline_);
+    if (unread_.data() == received_.data() + received_.size())
+        received_.resize(std::clamp(2 * received_.size(), kFirstReceiveSize, kLargestReceiveSize));
+    const size_t count = socket_->receive(received_, deadline_);
     const std::scoped_lock held(tlsLock_);
-    size_t stored = 0;
-    if (count == 0 || !BIO_write_ex(SSL_get_rbio(tls_.get()), incoming_.data(), count, &stored))
-        return false;
-    if (count == incoming_.size())
-        incoming_.resize(std::min(2 * count, kLargestReceiveSize));
-    return true;
+    unread_ = Bytes(received_).first(count);
+    return count > 0;
 }
 
 }  // namespace rurov

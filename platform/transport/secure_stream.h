@@ -44,6 +44,7 @@ public:
 private:
     static SSL_CTX* context();
     static unsigned giveKey(SSL* tls, uint8_t* key, unsigned capacity);
+    static const BIO_METHOD* bufferAccess();
     bool receiveMore();
 
     const std::unique_ptr<Socket> socket_;
@@ -53,9 +54,11 @@ private:
     // OpenSSL works on memory only, under this lock, so that nobody holds it while waiting for the network.
     Monitor tlsLock_;
     std::unique_ptr<SSL, decltype(&SSL_free)> tls_{nullptr, SSL_free};
+    std::vector<uint8_t> gathered_;  // by OpenSSL, for the next flush
+    Bytes unread_;                   // what OpenSSL has yet to take from `received_`
 
-    std::vector<uint8_t> outgoing_;
-    std::vector<uint8_t> incoming_;
+    std::vector<uint8_t> leaving_;
+    std::vector<uint8_t> received_;
 };
 
 }  // namespace rurov

@@ -2,7 +2,7 @@
 
 #include <array>
 #include <charconv>
-#include <ctime>
+#include <chrono>
 
 #include "common/basics/strings.h"
 #include "engine/util/text.h"
@@ -35,7 +35,9 @@ unsigned FullYear(unsigned year) {
 }  // namespace
 
 int64_t QovTime() {
-    return std::time(nullptr);
+    // Not time(), which looks up the time zone on every call under Wine. Transfers ask once for every message.
+    const auto now = std::chrono::system_clock::now();
+    return std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
 }
 
 unsigned QovDaysInMonth(unsigned month, unsigned year) {
