@@ -15,6 +15,8 @@ constexpr uint64_t BlockCount(uint64_t size) {
     return size / kBlockSize + (size % kBlockSize != 0 ? 1 : 0);
 }
 
+constexpr int32_t kAdlerModulus = 65521;
+
 // Adler-32, with both sums starting at 0xFFFF.
 uint32_t BlockChecksum(ByteView bytes);
 
@@ -44,23 +46,21 @@ public:
 
     // Moves one byte on. This runs for every byte that matches nothing, so it neither divides nor branches.
     void FTDeltaRollSum(uint8_t out, uint8_t in) {
-        a_ = Lift(a_ + Lift(in - out) - kModulus);
-        b_ = Lift(b_ + Lift(a_ - kWeights[out]) - kModulus);
+        a_ = Lift(a_ + Lift(in - out) - kAdlerModulus);
+        b_ = Lift(b_ + Lift(a_ - kWeights[out]) - kAdlerModulus);
     }
 
 private:
-    static constexpr int32_t kModulus = 65521;
-
     // What each byte value takes out of the second sum as it leaves, with the share of the first sum's start value.
     static constexpr std::array<int32_t, 256> kWeights = [] {
         std::array<int32_t, 256> weights{};
         for (size_t byte = 0; byte < weights.size(); ++byte)
-            weights[byte] = static_cast<int32_t>((kBlockSize * byte + 0xFFFF) % kModulus);
+            weights[byte] = static_cast<int32_t>((kBlockSize * byte + 0xFFFF) % kAdlerModulus);
         return weights;
     }();
 
     // Adds the modulus to a negative number.
-    static constexpr int32_t Lift(int32_t value) { return value + (value >> 31 & kModulus); }
+    static constexpr int32_t Lift(int32_t value) { return value + (value >> 31 & kAdlerModulus); }
 
     int32_t a_;
     int32_t b_;
