@@ -27,12 +27,16 @@ Link::Link(std::unique_ptr<Carrier> carrier, const PxrConnectionRecord& peer, co
 
 bool Link::start() {
     const auto self = shared_from_this();
-    return carrier_->start(self) && StartThread([self] { self->writeUntilClosed(); });
+    return carrier_->start(self) && StartThread([self] { self->writeUntilClosed(); }) &&
+           StartThread([self] { self->closeWhenAsked(); });
 }
 
 void Link::abandon() {
     carrier_->abort();
     peerEnded(PXR_LINK_LOST);
+    const std::scoped_lock held(closer_);
+    abandoned_ = true;
+    closer_.notify();
 }
 
 void Link::setCompression(unsigned level) {
@@ -171,23 +175,43 @@ uint8_t Link::hangUp(PxrDcb& block) {
     }
     monitor_.notify();
 
-    if (!StartThread([self = shared_from_this(), &block] { self->close(block); })) {
-        abandon();  // The block must end somehow, and this thread cannot wait.
-        close(block);
-    }
+    const std::scoped_lock held(closer_);
+    hangUps_.push_back(&block);
+    closer_.notify();
     return PXR_PENDING;
 }
 
-void Link::close(PxrDcb& hangUpBlock) {
-    {
-        const std::scoped_lock held(monitor_);
-        runCallbacks();
-        monitor_.wait([&] { return flushed_; }, Deadline(kLingerMilliseconds));
-        endings_.push_back({&hangUpBlock, PXR_OK});
-        runCallbacks();
-        // Closing a socket while the peer still sends would reset the connection, and with it our last bytes.
-        monitor_.wait([&] { return !flushed_ || receiveFailure_ != PXR_OK; }, Deadline(kLingerMilliseconds));
-    }
+// Null for a link that has no owner.
+PxrDcb* Link::nextHangUp() {
+    const std::scoped_lock held(closer_);
+    closer_.wait([&] { return !hangUps_.empty() || abandoned_; });
+    if (abandoned_)
+        return nullptr;
+    PxrDcb* const block = hangUps_.front();
+    hangUps_.pop_front();
+    return block;
+}
+
+// A thread that is there from the start: the writer may be stuck, and hanging up must not be able to fail.
+void Link::closeWhenAsked() {
+    PxrDcb* const first = nextHangUp();
+    if (!first)
+        return;
+    std::unique_lock held(monitor_);
+    runCallbacks();
+    monitor_.wait([&] { return flushed_; }, Deadline(kLingerMilliseconds));
+    endings_.push_back({first, PXR_OK});
+    runCallbacks();
+
+    held.unlock();
+    PxrDcb* const second = nextHangUp();
+    held.lock();
+    endings_.push_back({second, PXR_OK});
+    runCallbacks();
+
+    // Closing a socket while the peer still sends would reset the connection, and with it our last bytes.
+    monitor_.wait([&] { return !flushed_ || receiveFailure_ != PXR_OK; }, Deadline(kLingerMilliseconds));
+    held.unlock();
     carrier_->abort();
 }
 

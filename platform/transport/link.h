@@ -75,7 +75,8 @@ private:
     void writeUntilClosed();
     bool takeBatch(Batch& batch);
     bool carry(const Batch& batch);
-    void close(PxrDcb& hangUpBlock);
+    void closeWhenAsked();
+    PxrDcb* nextHangUp();
 
     // With the lock held.
     void end(PxrDcb*& pending, uint8_t status);
@@ -99,6 +100,11 @@ private:
     bool flushed_ = false;
     std::deque<Ending> endings_;
     bool inCallback_ = false;
+
+    // The closer thread has a monitor of its own, so that traffic does not wake it.
+    Monitor closer_;
+    std::deque<PxrDcb*> hangUps_;
+    bool abandoned_ = false;
 };
 
 }  // namespace rurov
