@@ -3,6 +3,7 @@
 
 #include <qov/security.h>
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
 
@@ -10,6 +11,24 @@
 
 namespace qovhost {
 namespace {
+
+constexpr int kNotAccepted = 1;
+
+// The terminal's mode from before the prompt, while its echo is off.
+std::atomic<DWORD> modeToRestore;
+
+void RestoreEcho() {
+    if (const DWORD mode = modeToRestore.exchange(0)) {
+        SetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), mode);
+        std::fputs("\n", stderr);
+    }
+}
+
+// Left to itself, Wine ends an interrupted program with exit code 0, which here would mean "accepted".
+BOOL WINAPI GiveUp(DWORD) {
+    RestoreEcho();
+    ExitProcess(kNotAccepted);
+}
 
 std::string ReadPublicKey(const std::string& path) {
     const std::unique_ptr<FILE, decltype(&fclose)> file(fopen(FullPath(path).c_str(), "r"), fclose);
@@ -25,9 +44,8 @@ std::string ReadPublicKey(const std::string& path) {
 // The first line of standard input; at a terminal, after a prompt and without an echo.
 std::string ReadPassword() {
     const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-    DWORD mode = 0;
-    const bool terminal = GetConsoleMode(input, &mode);
-    if (terminal) {
+    if (DWORD mode = 0; GetConsoleMode(input, &mode)) {
+        modeToRestore = mode;
         SetConsoleMode(input, mode & ~ENABLE_ECHO_INPUT);
         std::fputs("Password: ", stderr);
         std::fflush(stderr);
@@ -35,16 +53,14 @@ std::string ReadPassword() {
     std::string password;
     for (int c; (c = std::getchar()) != EOF && c != '\n';)
         password += static_cast<char>(c);
-    if (terminal) {
-        SetConsoleMode(input, mode);
-        std::fputs("\n", stderr);
-    }
+    RestoreEcho();
     return password;
 }
 
 }  // namespace
 
 int Login(Arguments& arguments) {
+    SetConsoleCtrlHandler(GiveUp, TRUE);
     const std::string keyFile = arguments.requiredOperand("PUBLIC-KEY");
     const std::string user = arguments.requiredOperand("USER");
     arguments.finish();
@@ -67,7 +83,7 @@ int Login(Arguments& arguments) {
     if (code == KVR_ERR_NO_ANSWER || code == KVR_ERR_SERVER_NOT_AVAILABLE)
         throw Failure("no security server of this group answered; is it among the Peers in the profile?");
     PrintLine(code == 0 ? "accepted: rights " + CodeText(ask.x.rights.result.rights[0]) : "refused: " + CodeText(code));
-    return code == 0 ? 0 : 1;
+    return code == 0 ? 0 : kNotAccepted;
 }
 
 }  // namespace qovhost

@@ -55,6 +55,8 @@ int SecurityServer(Arguments& arguments) {
     KvrSetup setup = {.version = QOV_VERSION, .callback = OnServerEvent};
     Store(setup.name, arguments.requiredOperand("NAME"));
     arguments.finish();
+    if (setup.name[0] == '\0')
+        throw Mistake("NAME is empty");
     if (database)
         Store(setup.dsn, FullPath(*database));
 
