@@ -146,7 +146,7 @@ TEST_P(SecurityLogin, ALogRecordIsStampedByAServerThatLogs) {
     ASSERT_EQ(user->Call(KVR_LOGIN_LOG), 0u);
     std::string line = folder.read("log.txt").value();
     std::replace_if(line.begin(), line.begin() + 14, ::isdigit, '#');
-    EXPECT_EQ(line, "##-##-## ##:## 3 two lines\r\n");
+    EXPECT_EQ(line, "######## ##:## 3 two lines\r\n");
 
     SetInDatabase("group", "log", nullptr);
     Begin();
