@@ -1,8 +1,8 @@
 // Journeys through the window that change no file.
 #include "common/basics/fixed_text.h"
 #include "common/basics/strings.h"
+#include "editor/resource_ids.h"
 #include "file_manager_fixture.h"
-#include "support/relay.h"
 #include "zwl/buttons.h"
 #include "zwl/items.h"
 #include "zwl/list_box.h"
@@ -69,18 +69,15 @@ TEST_F(Browsing, WalksSortsAndSelectsOnTheRemoteMachine) {
 TEST_F(Browsing, ShowsOnlyTheLastOfTwoQuickNavigations) {
     remote.write("first\\old\\old.txt", "");
     remote.write("second\\new.txt", "");
-    host.emplace();
-    Relay relay(host->port());
-    OpenWindow(ParamsFor(relay.address()));
-    WaitForBothFolders();
+    OpenThroughRelay();
 
-    relay.stallAfter(0);
+    relay->stallAfter(0);
     GoTo(Remote, remote / "first");
     EXPECT_TRUE(Reads(window, IDC_REMOTE_PATH, remote / "first\\"));
     EXPECT_FALSE(MenuEnabled(IDM_NEW_FOLDER) || MenuEnabled(IDM_SYNC));
     GoTo(Remote, remote / "second");
     EXPECT_TRUE(Reads(window, IDC_REMOTE_PATH, remote / "second\\"));
-    relay.resume();
+    relay->resume();
     EXPECT_TRUE(Shows(Remote, {"new.txt"}));
     EXPECT_TRUE(MenuEnabled(IDM_NEW_FOLDER));
 }
@@ -149,6 +146,27 @@ TEST_F(Browsing, ProductKeysSelectWithInsertAndTabBetweenTheLists) {
     EXPECT_EQ(Ui().Call([] { return GetDlgCtrlID(GetFocus()); }), IDC_REMOTE_LIST);
     KeyInList(Remote, VK_F10);
     EXPECT_TRUE(WaitUntilClosed(window));
+}
+
+TEST_F(Browsing, ChangedOptionsTakeEffectAtOnce) {
+    constexpr int kLayoutPage = 2;
+    local.write("a.zip", "");
+    Open();
+    ASSERT_TRUE(WaitUntil([&] { return Row(Left, "a.zip")->image >= kFixedImageCount; }));
+
+    Command(window, IDM_OPTIONS);
+    const HWND sheet = WaitForWindow("File Manager - Options");
+    SelectPage(sheet, kLayoutPage);
+    Check(sheet, IDC_OPTION_TOOLBAR, false);
+    Check(sheet, IDC_OPTION_STATUS_BAR, false);
+    Check(sheet, IDC_OPTION_ICONS_DEFAULT);
+    Click(sheet, IDOK);
+    ASSERT_TRUE(WaitUntilClosed(sheet));
+    Settle(window);
+
+    EXPECT_FALSE(IsShown(window, IDM_COPY) || IsShown(window, IDC_REMOTE_STATUS));
+    EXPECT_EQ(ZWLGetItemRect(window, IDC_LEFT_CAPTION).y, 0);
+    EXPECT_EQ(Row(Left, "a.zip")->image, kImageFile);
 }
 
 TEST_F(Browsing, FetchesTheIconsOfProgramsWhenAskedTo) {

@@ -90,6 +90,13 @@ void FileManagerTest::Open(std::string_view rights) {
     WaitForBothFolders();
 }
 
+void FileManagerTest::OpenThroughRelay() {
+    host.emplace();
+    relay.emplace(host->port());
+    OpenWindow(ParamsFor(relay->address()));
+    WaitForBothFolders();
+}
+
 QovBrowseParams FileManagerTest::ParamsFor(const std::string& endpoint) {
     QovBrowseParams params{.localAddress = "QOV-LOCAL", .localName = "Here", .remoteName = "There"};
     PxrAddress address{};

@@ -15,6 +15,7 @@
 #include "qov/qov.h"
 #include "support/files.h"
 #include "support/process.h"
+#include "support/relay.h"
 #include "support/window_kit.h"
 
 namespace qov::test {
@@ -43,6 +44,7 @@ protected:
 
     // Starts a host, opens the window and waits until both panes show their folders.
     void Open(std::string_view rights = "read,write");
+    void OpenThroughRelay();
     // The steps of that, for a test that wants something in between. `endpoint` is "IP:PORT".
     QovBrowseParams ParamsFor(const std::string& endpoint);
     void OpenWindow(const QovBrowseParams& params);
@@ -73,6 +75,7 @@ protected:
     TempDir local;
     TempDir remote;
     std::optional<HostProcess> host;
+    std::optional<Relay> relay;
     HWND window = nullptr;
 };
 

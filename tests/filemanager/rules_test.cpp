@@ -108,6 +108,30 @@ TEST(Rules, TypedTargetNeverPutsSeveralFilesOnOneName) {
     }
 }
 
+TEST(Rules, RecognisesATransferOntoOrIntoItsSource) {
+    using enum TransferCommand;
+    const struct {
+        TransferPlan plan;
+        const char* typed;
+        bool refused;
+    } cases[] = {
+        {Plan(Copy, {File("a")}), R"(c:\FROM\)", true},
+        {Plan(Copy, {File("a")}), R"(C:\from\b)", false},
+        {Plan(Copy, {File("a")}), R"(C:\from\sub\)", false},
+        {Plan(Move, {Folder("a")}), R"(C:\from\a\deep)", true},
+        {Plan(Move, {Folder("a")}), R"(C:\from\ab)", false},
+        {Plan(Copy, {Folder("a"), File("b")}), R"(C:\from\*.bak)", false},
+        {Plan(Copy, {Folder("a"), File("b")}), R"(C:\from\other)", false},
+        {Plan(Sync), R"(C:\)", true},
+        {Plan(Clone), R"(C:\from\sub)", true},
+    };
+    for (auto [plan, typed, refused] : cases) {
+        plan.includeSubfolders = plan.folders > 0;
+        SetTypedTarget(plan, typed);
+        EXPECT_EQ(TargetsItsSource(plan), refused) << typed;
+    }
+}
+
 TEST(Rules, SynchronizeCountsWhatItsMaskAndSubfolderSettingTake) {
     const std::vector rows{Folder("sub"), File("a.DOC", 10), File("b.txt", 200), File("c", 3000)};
     TransferPlan plan = Plan(TransferCommand::Sync);

@@ -3,7 +3,6 @@
 
 #include "file_manager_fixture.h"
 #include "status/resource_ids.h"
-#include "support/relay.h"
 
 namespace qov::test {
 namespace {
@@ -45,10 +44,7 @@ protected:
     HWND StartStalledCopy() {
         local.write("large.bin", RandomBytes(24 * kMegabyte));
         local.write("small.txt", "small");
-        host.emplace();
-        relay.emplace(host->port());
-        OpenWindow(ParamsFor(relay->address()));
-        WaitForBothFolders();
+        OpenThroughRelay();
 
         relay->stallAfter(kMegabyte);
         Select(Left, {"large.bin"});
@@ -56,10 +52,6 @@ protected:
         EXPECT_TRUE(WaitUntil([&] { return relay->stalled(); }));
         return WaitForWindow(kSheet);
     }
-
-    void TearDown() override { CloseWindow(); }
-
-    std::optional<Relay> relay;
 };
 
 TEST_F(Transferring, CopiesFilesAndAFolderAndKeepsBothHistories) {
@@ -169,6 +161,44 @@ TEST_F(Transferring, DropsNeedNoQuestionAndWorkInLocalMode) {
     EXPECT_EQ(local.tree(), (Tree{{"a.txt", "a"}, {"box\\", ""}, {"box\\b.txt", "b"}}));
     EXPECT_EQ(remote.tree(), (Tree{{"a.txt", "a"}}));
     EXPECT_TRUE(Shows(Second, {"box", "a.txt"}));
+}
+
+TEST_F(Transferring, LocalModeRefusesToMoveOntoOrIntoItself) {
+    local.write("a.txt", "a");
+    local.write("box\\b.txt", "b");
+    const Tree before = local.tree();
+    Open();
+    Command(window, IDM_LOCAL);
+
+    Select(Left, {"box", "a.txt"});
+    Click(Ask(IDM_MOVE, "Move"), ZWL_IDOK);
+    EXPECT_THAT(AnswerMessageBox(kErrorBox), HasSubstr("the source itself"));
+    DragRow(window, IDC_LEFT_LIST, IndexOf(Left, "box"), IDC_SECOND_LIST, IndexOf(Second, "box"), Mouse::ShiftLeft);
+    EXPECT_THAT(AnswerMessageBox(kErrorBox), HasSubstr("the source itself"));
+    EXPECT_EQ(local.tree(), before);
+}
+
+TEST_F(Transferring, CancelledCountStartsNothingAndDoesNotDisturbTheNext) {
+    remote.write("one\\1.txt", "1");
+    remote.write("two\\1.txt", "1");
+    remote.write("two\\deep\\2.txt", "2");
+    OpenThroughRelay();
+
+    relay->stallAfter(0);
+    Select(Remote, {"one"});
+    Click(Ask(IDM_COPY, "Copy"), ZWL_IDOK);
+    const HWND counting = WaitForWindow("File Manager - Counting");
+    Click(counting, ZWL_IDCANCEL);
+    ASSERT_TRUE(WaitUntilClosed(counting));
+
+    Select(Remote, {"two"});
+    Click(Ask(IDM_COPY, "Copy"), ZWL_IDOK);
+    Settle(WaitForWindow("File Manager - Counting"));
+    relay->resume();
+    const HWND sheet = EndedSheet();
+    EXPECT_EQ(TextOf(sheet, IDC_STATUS_FILES_TOTAL), "2");
+    Dismiss(sheet);
+    EXPECT_TRUE(Shows(Left, {"two"}));
 }
 
 TEST_F(Transferring, ReadOnlyPeerRefusesAndNothingSelectedIsSaidSo) {

@@ -1,5 +1,7 @@
 #include "filemanager/transfer/transfer_plan.h"
 
+#include <algorithm>
+
 #include "engine/util/path.h"
 #include "engine/util/text.h"
 #include "filemanager/model/folder_path.h"
@@ -57,6 +59,21 @@ void SetTypedTarget(TransferPlan& plan, std::string_view typed) {
         plan.targetPath = WithBackslash(typed).append(plan.entries.size() > 1 ? "" : kAllFiles);
     if (plan.IsWholeFolder())
         plan.sourcePath = std::string(QovPathSplitFile(plan.sourcePath).folder).append(MaskOf(plan.targetPath));
+}
+
+bool TargetsItsSource(const TransferPlan& plan) {
+    const std::string_view source = QovPathSplitFile(plan.sourcePath).folder;
+    const std::string_view target = QovPathSplitFile(plan.targetPath).folder;
+    if (SameFolder(source, target))
+        return QovStrCmpI(MaskOf(plan.sourcePath), MaskOf(plan.targetPath)) == 0;
+    if (!plan.includeSubfolders)
+        return false;
+    if (plan.entries.size() <= 1)
+        return StartsWithPath(target, source) ||
+               (plan.command == TransferCommand::Sync && StartsWithPath(source, target));
+    return std::ranges::any_of(plan.entries, [&](const PaneRow& row) {
+        return row.name.IsFolder() && StartsWithPath(target, std::string(source) + row.name.base + '\\');
+    });
 }
 
 CountPlan PlanCount(const TransferPlan& plan, std::string_view folder, std::span<const PaneRow> rows) {

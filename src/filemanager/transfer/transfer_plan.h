@@ -39,6 +39,10 @@ std::optional<TransferPlan> PlanTransfer(TransferCommand command, std::string_vi
 // Takes the target that the user typed. For a whole folder its mask becomes that of the source too.
 void SetTypedTarget(TransferPlan& plan, std::string_view typed);
 
+// On one machine: whether files would be put onto themselves, which waits for ever for their lock, or a folder into
+// itself, which keeps finding its own copies.
+bool TargetsItsSource(const TransferPlan& plan);
+
 struct Totals {
     uint32_t files = 0;
     uint64_t bytes = 0;

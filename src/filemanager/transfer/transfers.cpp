@@ -33,6 +33,13 @@ std::vector<PaneRow> ChosenRows(const PaneList& list, const std::optional<PaneRo
     return rows;
 }
 
+bool IsPossible(HWND owner, const TransferPlan& plan, const BrowsePane& source, const BrowsePane& target) {
+    const bool possible = source.Client().Peer() != target.Client().Peer() || !TargetsItsSource(plan);
+    if (!possible)
+        ShowErrorBox(owner, "The target is the source itself, or lies inside it.");
+    return possible;
+}
+
 bool AcceptsDanger(HWND owner, const TransferPlan& plan) {
     char windowsFolder[MAX_PATH] = "";
     GetWindowsDirectoryA(windowsFolder, sizeof windowsFolder);
@@ -101,7 +108,9 @@ QovResult Transfers::BrowseStartOperation(Operation operation) {
     const ScopeExit idle([this] { busy_ = false; });
 
     // The window may close under each of the dialogs.
-    if (!Confirm(operation) || closing_ || !AcceptsDanger(panes_.Window(), operation.plan) || closing_)
+    if (!Confirm(operation) || closing_ ||
+        !IsPossible(panes_.Window(), operation.plan, operation.source, operation.target) ||
+        !AcceptsDanger(panes_.Window(), operation.plan) || closing_)
         return QovResult::Cancelled;
     const auto totals = CountTransfer(panes_.Window(), operation.plan, operation.source, operation.target);
     return totals && !closing_ ? BrowseRunSession(operation, *totals) : QovResult::Cancelled;
