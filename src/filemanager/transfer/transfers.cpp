@@ -34,7 +34,7 @@ std::vector<PaneRow> ChosenRows(const PaneList& list, const std::optional<PaneRo
 }
 
 bool IsPossible(HWND owner, const TransferPlan& plan, const BrowsePane& source, const BrowsePane& target) {
-    const bool possible = source.Client().Peer() != target.Client().Peer() || !TargetsItsSource(plan);
+    const bool possible = source.Client().Peer().node != target.Client().Peer().node || !TargetsItsSource(plan);
     if (!possible)
         ShowErrorBox(owner, "The target is the source itself, or lies inside it.");
     return possible;
