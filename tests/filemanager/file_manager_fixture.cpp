@@ -38,6 +38,14 @@ std::vector<ZWLListItem> Items(HWND window, PaneId pane, ZWLRows which = ZWLRows
     return items;
 }
 
+std::optional<ZWLListItem> FindItem(HWND window, PaneId pane, std::string_view name) {
+    for (const ZWLListItem& item : Items(window, pane)) {
+        if (FromItem(item).name.Full() == name)
+            return item;
+    }
+    return std::nullopt;
+}
+
 Names NamesOf(const std::vector<ZWLListItem>& items) {
     Names names;
     for (const ZWLListItem& item : items) {
@@ -147,20 +155,14 @@ Names FileManagerTest::Selection(PaneId pane) {
 }
 
 std::optional<PaneRow> FileManagerTest::Row(PaneId pane, std::string_view name) {
-    for (const ZWLListItem& item : Ui().Call([&] { return Items(window, pane); })) {
-        if (FromItem(item).name.Full() == name)
-            return FromItem(item);
-    }
-    return std::nullopt;
+    const auto item = Ui().Call([&] { return FindItem(window, pane, name); });
+    return item ? std::optional(FromItem(*item)) : std::nullopt;
 }
 
 int FileManagerTest::IndexOf(PaneId pane, std::string_view name) {
-    for (const ZWLListItem& item : Ui().Call([&] { return Items(window, pane); })) {
-        if (FromItem(item).name.Full() == name)
-            return item.index;
-    }
-    ADD_FAILURE() << "no row " << name;
-    return -1;
+    const auto item = Ui().Call([&] { return FindItem(window, pane, name); });
+    EXPECT_TRUE(item) << "no row " << name;
+    return item ? item->index : -1;
 }
 
 void FileManagerTest::Select(PaneId pane, const Names& names) {
@@ -168,14 +170,13 @@ void FileManagerTest::Select(PaneId pane, const Names& names) {
     Ui().Call([&] {
         ZWLSetFocus(window, ControlsOf(pane).list);
         list.Select(-1, false);
+        for (const std::string& name : names) {
+            const auto item = FindItem(window, pane, name);
+            ASSERT_TRUE(item) << "no row " << name;
+            list.Select(item->index);
+            list.Focus(item->index);
+        }
     });
-    for (const std::string& name : names) {
-        const int index = IndexOf(pane, name);
-        Ui().Call([&] {
-            list.Select(index);
-            list.Focus(index);
-        });
-    }
     Settle(window);
 }
 
