@@ -23,8 +23,8 @@ DWORD PauseLength(const FTrans& session) {
 
 }  // namespace
 
-FileSender::FileSender(JobState& job, SourceItem item)
-    : job_(job), peer_(job.session.ToPeer()), item_(std::move(item)), flags_(job.flags) {}
+FileSender::FileSender(JobState& job, SourceItem item, JobFlags flags)
+    : job_(job), peer_(job.session.ToPeer()), item_(std::move(item)), flags_(flags) {}
 
 bool FileSender::Step() {
     if (job_.cancelled) {

@@ -20,7 +20,7 @@ namespace qov {
 
 class FileSender final : public ItemTask, private DeltaSink {
 public:
-    FileSender(JobState& job, SourceItem item);
+    FileSender(JobState& job, SourceItem item, JobFlags flags);
 
     void OnMessage(const CommMsg& message) override;
     void OnAnswer(const AnswerMsg& answer) override;

@@ -5,6 +5,14 @@
 #include "engine/util/text.h"
 
 namespace qov {
+namespace {
+
+std::string JoinName(std::string_view base, std::string_view extension) {
+    std::string name(base);
+    return extension.empty() ? name : name.append(".").append(extension);
+}
+
+}  // namespace
 
 NameMapping::NameMapping(std::string_view sourcePattern, std::string_view targetName)
     : source_(sourcePattern), target_(targetName) {}
@@ -14,11 +22,8 @@ std::string NameMapping::Apply(std::string_view sourceName) const {
         return std::string(sourceName);
     const NameParts wanted = QovPathSplitExt(target_);
     const NameParts source = QovPathSplitExt(sourceName);
-    std::string name(wanted.base == "*" ? source.base : wanted.base);
-    if (const std::string_view extension = wanted.extension == "*" ? source.extension : wanted.extension;
-        !extension.empty())
-        name.append(".").append(extension);
-    return name;
+    return JoinName(wanted.base == "*" ? source.base : wanted.base,
+                    wanted.extension == "*" ? source.extension : wanted.extension);
 }
 
 bool NameMapping::IsFixed() const {
@@ -32,6 +37,20 @@ bool NameMapping::CouldGive(std::string_view name) const {
     const bool opaque =
         source_.find('%') != source_.rfind('%') || (!HasWildcards(source_) && source_.find('~') != source_.npos);
     return opaque || NameMatchesPattern(name, source_);
+}
+
+std::optional<std::string> NameMapping::Origin(std::string_view name) const {
+    std::string origin(name);
+    if (!KeepsNames()) {
+        const NameParts wanted = QovPathSplitExt(target_);
+        const NameParts source = QovPathSplitExt(source_);
+        const NameParts given = QovPathSplitExt(name);
+        origin = JoinName(wanted.base == "*" ? given.base : source.base,
+                          wanted.extension == "*" ? given.extension : source.extension);
+        if (HasWildcards(origin))
+            return std::nullopt;
+    }
+    return NameMatchesPattern(origin, source_) ? std::optional(origin) : std::nullopt;
 }
 
 bool NameMapping::KeepsNames() const {

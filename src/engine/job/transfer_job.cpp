@@ -7,6 +7,7 @@
 #include "engine/job/purger.h"
 #include "engine/job/sender.h"
 #include "engine/util/path.h"
+#include "engine/util/text.h"
 
 namespace qov {
 
@@ -56,6 +57,7 @@ SourceItem FTJob::CurrentFolderItem() const {
 void FTJob::BeginFolder() {
     files_.emplace(folders_.Folder(), pattern_, FolderListing::Of::Files, job_.User());
     foundFile_ = false;
+    movedNames_.clear();
     phase_ = Phase::Files;
 }
 
@@ -64,13 +66,11 @@ void FTJob::FTJobEnumFiles() {
     if (const DWORD error = files_->Next(item.entry))
         return OnLastFile(error);
     foundFile_ = true;
-    const std::string name = names_.Apply(item.entry.name);
     if (!IsPurge()) {
-        item.target += name;
-        task_ = std::make_unique<FileSender>(job_, std::move(item));
-    } else if (!HasWildcards(name) || names_.CouldGive(item.entry.name)) {
-        // A clone of some files only, such as "a*.txt", is about the files of that kind here.
-        item.target += HasWildcards(name) ? item.entry.name : name;
+        StartSender(std::move(item));
+    } else if (const std::optional<std::string> origin = names_.Reversed().Origin(item.entry.name)) {
+        // A clone of some files only, such as "*.txt", is about the files here that those would have become.
+        item.target += *origin;
         StartPurger(std::move(item));
     }
 }
@@ -148,9 +148,20 @@ void FTJob::LeaveFolder() {
 
 // ---- Tasks and results ----
 
+void FTJob::StartSender(SourceItem item) {
+    const std::string name = names_.Apply(item.entry.name);
+    item.target += name;
+
+    // What a move has put under this name already may be the only copy, and no rule given beforehand meant that.
+    JobFlags flags = job_.flags;
+    if (flags.has(JobFlag::DeleteSource) && !movedNames_.insert(QovStrUpr(name)).second)
+        flags.clear(JobFlag::OverwriteExisting);
+    task_ = std::make_unique<FileSender>(job_, std::move(item), flags);
+}
+
 void FTJob::StartPurger(SourceItem item) {
-    // An answer says nothing about this item when the question names another: a clone of one named file asks about
-    // that file every time, and the served end takes two percent signs for a variable.
+    // A clone of one named file deletes nothing: the name may be mistyped. And an answer says nothing about this item
+    // when the served end takes two percent signs in the question for a variable.
     const bool looksLikeVariable =
         job_.session.IsSlot() && std::count(item.target.begin() + targetFolder_.size(), item.target.end(), '%') > 1;
     task_ = std::make_unique<Purger>(job_, std::move(item), targetFolder_, !names_.IsFixed() && !looksLikeVariable);

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,7 @@ private:
     void FinishFolder();
     void LeaveFolder();
 
+    void StartSender(SourceItem item);
     void StartPurger(SourceItem item);
     void OnTaskEnded();
     void FailFolder(const std::string& path, DWORD error);
@@ -58,8 +60,9 @@ private:
     FolderWalk folders_;
     std::optional<FolderListing> files_;
     Phase phase_ = Phase::Files;
-    bool foundFile_ = false;           // in the current folder
-    std::vector<std::string> unsent_;  // folders on the way down to the current one that the other side did not get
+    bool foundFile_ = false;            // in the current folder
+    std::set<std::string> movedNames_;  // that its files were given, in upper case
+    std::vector<std::string> unsent_;   // folders on the way down to the current one that the other side did not get
     std::unique_ptr<ItemTask> task_;
 };
 

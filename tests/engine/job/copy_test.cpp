@@ -163,6 +163,16 @@ TEST_P(JobCopy, MoveTakesTheTreeButDoesNotEnterLinks) {
     EXPECT_EQ(dir.read("from\\link\\precious"), "x");
 }
 
+TEST_P(JobCopy, MoveAsksBeforeItOverwritesWhatItHasJustMoved) {
+    for (const char* name :
+         {"from\\a.doc", "from\\a.txt", "from\\b.txt", "from\\sub\\b.txt", "to\\b.bak", "to\\sub\\b.bak"})
+        dir.write(name, name);
+    EXPECT_EQ(Run(kMove, "from\\*.*", "to\\*.bak"), QovResult::Ok);
+    EXPECT_THAT(Questions(), ElementsAre(QovResult::FileExists));
+    EXPECT_EQ(From(), (Tree{{"a.txt", "from\\a.txt"}}));
+    EXPECT_EQ(dir.read("to\\a.bak"), "from\\a.doc");
+}
+
 TEST_P(JobCopy, SynchronizeKeepsTheNewerFile) {
     for (const auto& [name, year] : {std::pair("newer", 2021), {"older", 2019}, {"same", 2020}}) {
         SetWriteTime(dir.write(std::string("from\\") + name, "from"), MakeDate(static_cast<uint16_t>(year)));
@@ -238,10 +248,25 @@ TEST_P(JobCopy, PurgeDeletesOnlyWhatTheOtherSideLacks) {
 }
 
 TEST_P(JobCopy, PurgeOfSomeFilesLeavesTheOthers) {
-    for (const char* name : {"from\\a1.txt", "to\\a1.txt", "from\\a2.txt", "from\\b.txt"})
-        dir.write(name, "x");
-    EXPECT_EQ(Run(kPurge, "from\\*.*", "to\\a*.txt"), QovResult::Ok);
-    EXPECT_EQ(From(), (Tree{{"a1.txt", "x"}, {"b.txt", "x"}}));
+    const struct {
+        const char *cloneSource, *cloneTarget;
+        std::vector<std::string> purged;
+    } cases[] = {{"a*.txt", "*.*", {"a2.txt"}},
+                 {"*.txt", "*.*", {"a2.txt", "b.txt"}},
+                 {"*.txt", "*.bak", {"a2.bak"}},
+                 {"*.*", "*.bak", {}},
+                 {"a2.txt", "a2.txt", {}}};
+    dir.write("to\\a1.txt", "x");
+    for (const auto& c : cases) {
+        for (const char* name : {"a1.txt", "a2.txt", "b.txt", "a1.bak", "a2.bak", "photo.jpg"})
+            dir.write(std::string("from\\") + name, "x");
+        Tree expected = From();
+        for (const std::string& name : c.purged)
+            expected.erase(name);
+        EXPECT_EQ(Run(kPurge, std::string("from\\") + c.cloneTarget, std::string("to\\") + c.cloneSource),
+                  QovResult::Ok);
+        EXPECT_EQ(From(), expected) << c.cloneSource << " to " << c.cloneTarget;
+    }
 }
 
 TEST(JobRules, JudgeAnExistingTarget) {
