@@ -43,8 +43,8 @@ public:
     }
 
     void OnEnd(SessionEnd why) final {
-        if (receiver_ && why == SessionEnd::LinkLost)
-            receiver_->FTJobRelease();
+        if (receiver_)
+            receiver_->FTJobRelease(why);
     }
 
 protected:

@@ -325,8 +325,10 @@ void FileReceiver::Finish(JobOutcome outcome) {
     session_.ToPeer().SendBatch(FTMSG_FILE_DONE, DoneMsg{outcome.status, outcome.extended});
 }
 
-void FileReceiver::FTJobRelease() {
-    if (output_ && header_.flags.has(JobFlag::CrashRecovery) && (!old_ || output_->Size() > 0)) {
+void FileReceiver::FTJobRelease(SessionEnd why) {
+    const bool worthKeeping =
+        output_ && (old_ ? why == SessionEnd::LinkLost && output_->Size() > 0 : why != SessionEnd::HungUp);
+    if (worthKeeping && header_.flags.has(JobFlag::CrashRecovery)) {
         output_->KeepPartial();
         if (old_)
             FTJobCommitRebuilt();

@@ -33,8 +33,9 @@ public:
     // Streams the old target's signatures. Returns whether it could go on at once.
     bool Step();
 
-    // The link is lost. With crash recovery, what has arrived stays.
-    void FTJobRelease();
+    // The session ends. With crash recovery what has arrived stays, unless the script here hung up; but only a lost
+    // link lets it take the place of an old target that is still whole.
+    void FTJobRelease(SessionEnd why);
 
     bool Done() const { return state_ == State::Done; }
 

@@ -96,7 +96,7 @@ private:
 
     // The service goes first: by the time the peer or the application learns of the end, its files are settled.
     void FTKillSession() {
-        EndService(SessionEnd::LinkLost);
+        EndService(link_->Failure() == PXR_HUNG_UP ? SessionEnd::PeerLeft : SessionEnd::LinkLost);
         link_.reset();
         presence_.reset();
         Trace(" QOV:FTKillSession E");

@@ -57,6 +57,7 @@ protected:
 
 enum class SessionEnd {
     LinkLost,  // the peer is gone, or spoke nonsense
+    PeerLeft,  // the caller of a served session hung up in good order
     HungUp,    // the script closed this slot, or is gone
 };
 

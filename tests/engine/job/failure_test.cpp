@@ -170,6 +170,7 @@ TEST_P(JobFailure, AnInterruptedFileStaysOnlyForCrashRecovery) {
     WriteOldTarget();
     interrupt(kDelta, FTMSG_DELTA_DATA, SessionEnd::LinkLost);
     interrupt(kDelta | JobFlag::CrashRecovery, FTMSG_DELTA_DATA, SessionEnd::HungUp);
+    interrupt(kDelta | JobFlag::CrashRecovery, FTMSG_DELTA_DATA, SessionEnd::PeerLeft);
     ExpectOldTargetKept();
 
     size_t kept = 0;

@@ -14,6 +14,7 @@ public:
     static inline std::atomic<uint32_t> blocksSent = 0;
     static inline std::atomic<int> alive = 0;
     static inline std::atomic<int> slotsHungUp = 0;
+    static inline std::atomic<int> callersLeft = 0;
 
     static std::unique_ptr<FTService> Make(FTrans& session) { return std::make_unique<FloodService>(session); }
 
@@ -45,7 +46,10 @@ public:
         return true;
     }
 
-    void OnEnd(SessionEnd reason) override { slotsHungUp += session_.IsSlot() && reason == SessionEnd::HungUp; }
+    void OnEnd(SessionEnd reason) override {
+        slotsHungUp += session_.IsSlot() && reason == SessionEnd::HungUp;
+        callersLeft += reason == SessionEnd::PeerLeft;
+    }
 
 private:
     FTrans& session_;

@@ -100,6 +100,20 @@ TEST_F(Sessions, APeerIsReportedAtItsFirstSessionAndAfterItsLast) {
     EXPECT_THAT(PeerReports(), ElementsAre(1, 0));
 }
 
+TEST_F(Sessions, AServiceLearnsWhetherItsCallerLeftOrWasLost) {
+    FloodService::callersLeft = 0;
+    test::Relay relay(Port());
+    TestPeer lost(relay.address()), leaving(Format("127.0.0.1:%u", Port()));
+    lost.Greet(SessionKind::Job);
+    leaving.Greet(SessionKind::Job);
+    ASSERT_TRUE(WaitUntil([] { return FloodService::alive == 2; }));
+    relay.cut();
+    ASSERT_TRUE(WaitUntil([] { return FloodService::alive == 1; }));
+    EXPECT_EQ(FloodService::callersLeft, 0);
+    leaving.HangUp();
+    EXPECT_TRUE(WaitUntil([] { return FloodService::callersLeft == 1; }));
+}
+
 TEST_F(Sessions, NonsenseEndsThatSessionAndNoOther) {
     TestPeer bystander;
     bystander.Greet(SessionKind::Browse);
