@@ -43,7 +43,9 @@ std::optional<std::string> NameMapping::Origin(std::string_view name) const {
     std::string origin(name);
     if (!KeepsNames()) {
         const NameParts wanted = QovPathSplitExt(target_);
-        const NameParts source = QovPathSplitExt(source_);
+        NameParts source = QovPathSplitExt(source_);
+        if (source.extension.empty() && source.base.ends_with('*'))
+            source.extension = "*";
         const NameParts given = QovPathSplitExt(name);
         origin = JoinName(wanted.base == "*" ? given.base : source.base,
                           wanted.extension == "*" ? given.extension : source.extension);

@@ -255,6 +255,7 @@ TEST_P(JobCopy, PurgeOfSomeFilesLeavesTheOthers) {
                  {"*.txt", "*.*", {"a2.txt", "b.txt"}},
                  {"*.txt", "*.bak", {"a2.bak"}},
                  {"*.*", "*.bak", {}},
+                 {"*", "*.bak", {}},
                  {"a2.txt", "a2.txt", {}}};
     dir.write("to\\a1.txt", "x");
     for (const auto& c : cases) {
