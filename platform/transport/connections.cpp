@@ -19,6 +19,20 @@ struct Connections {
     uint32_t lastNumber = 0;
 };
 
+// 0 when memory is short.
+uint32_t AddConnection(const std::shared_ptr<Link>& link) try {
+    auto& connections = Shared<Connections>();
+    const std::scoped_lock held(connections.monitor);
+    uint32_t& number = connections.lastNumber;
+    do {
+        ++number;
+    } while (number == 0 || connections.byNumber.contains(number));
+    connections.byNumber[number].link = link;
+    return number;
+} catch (const std::bad_alloc&) {
+    return 0;
+}
+
 // The second hang-up gives the number up.
 void CountHangUp(uint32_t connection) {
     auto& connections = Shared<Connections>();
@@ -48,14 +62,10 @@ uint8_t SubmitOn(Link& link, PxrDcb& block) {
 }  // namespace
 
 void OpenConnection(const std::shared_ptr<Link>& link, PxrDcb& block) {
-    auto& connections = Shared<Connections>();
-    {
-        const std::scoped_lock held(connections.monitor);
-        uint32_t& number = connections.lastNumber;
-        while (++number == 0 || connections.byNumber.contains(number)) {
-        }
-        connections.byNumber[number].link = link;
-        block.connection = number;
+    block.connection = AddConnection(link);
+    if (block.connection == 0) {
+        link->abandon();
+        return Complete(block, PXR_NO_RESOURCES);
     }
     block.count = 1;
     link->completeOpening(block);

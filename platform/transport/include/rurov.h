@@ -110,7 +110,8 @@ enum PxrCommand {
     PXR_RECEIVE = 0x95,
 
     // To be submitted twice for every connection, once for each direction, also when the link has failed. Always
-    // pending. Pending blocks end with PXR_HUNG_UP and what was sent is flushed; then the two blocks end, and nothing
+    // pending. Pending blocks end with PXR_HUNG_UP and what was sent is flushed, for ten seconds at most; then the two
+    // blocks end, and nothing
     // follows them.
     PXR_HANG_UP = 0x92
 };
@@ -173,7 +174,7 @@ typedef struct PxrListenRecord {
 
 typedef struct PxrConnectionRecord {
     PxrAddress address;     // the peer's; its type is the transport type
-    uint8_t isThisProcess;  // the link ends where it begins, by whichever address
+    uint8_t isThisProcess;  // the link ends where it begins, by whichever address; of a caller, its own word
 } PxrConnectionRecord;
 
 #pragma pack(pop)

@@ -14,8 +14,8 @@ constexpr size_t kLargestSend = std::numeric_limits<decltype(PxrDcb::length)>::m
 // Bulk data stops where one more message still fits a single send.
 constexpr size_t kBulkLimit = kLargestSend - kMaxMsgSize;
 
-// Far above that, so that two ends that both have bulk to send never both stop listening.
-constexpr size_t kCongestionLimit = 256 * 1024;
+// Above that and the largest piece that a sender adds at once, so that bulk alone never stops an end from listening.
+constexpr size_t kCongestionLimit = 512 * 1024;
 
 constexpr uint32_t kKeepAliveTicks = 540;
 
