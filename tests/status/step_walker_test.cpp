@@ -94,8 +94,9 @@ TEST(StepWalker, PoliciesDecideWhatFollowsAFailure) {
     }
 }
 
-TEST(StepWalker, EveryConnectStartsAfreshWithItsOwnLogin) {
-    const std::string login = R"( /LoginName="ann" /LoginPassword="AB12" /LoginDomain="hq" /LoginCredentials=Yes)";
+TEST(StepWalker, EveryConnectStartsAfreshWithItsOwnLoginAndSettings) {
+    const std::string login = R"( /LoginName="ann" /LoginPassword="AB12" /LoginDomain="hq" /LoginCredentials=Yes)"
+                              " /Copy=H_G /OverwriteExisting=No";
     StepWalker walker({"a\"b.kjs",
                        {Settings("OnComError=NextHost /UnloadGuest=Yes"),
                         Connect("1.0.0.1", login),

@@ -9,14 +9,6 @@
 namespace qov {
 namespace {
 
-struct ValueWriter {
-    std::string operator()(std::monostate) const { return {}; }
-    std::string operator()(const std::string& text) const { return Quoted(text); }
-    std::string operator()(uint32_t number) const { return std::to_string(number); }
-    std::string operator()(const CmdKeyword& keyword) const { return std::string(keyword.word); }
-    std::string operator()(bool yes) const { return YesNo(yes); }
-};
-
 bool SameValues(const CmdLine& a, const CmdLine& b) {
     return a.entries.size() == b.entries.size() && std::ranges::all_of(a.entries, [&](const CmdLineEntry& entry) {
                const CmdValue* other = CmdLineFind(b, entry.ref->def->id);
@@ -45,10 +37,6 @@ std::string QuotedIfNeeded(std::string_view text) {
 
 const char* YesNo(bool value) {
     return value ? "Yes" : "No";
-}
-
-std::string NamedValueText(const CmdLineEntry& entry) {
-    return std::string(entry.ref->def->name) + '=' + std::visit(ValueWriter{}, entry.value);
 }
 
 std::string NormalisedStatement(const CmdLine& line, std::string_view written) {

@@ -21,9 +21,6 @@ std::string Quoted(std::string_view text);
 std::string QuotedIfNeeded(std::string_view text);
 const char* YesNo(bool value);
 
-// "Name=value".
-std::string NamedValueText(const CmdLineEntry& entry);
-
 // The normal form of a parsed line, unless that form would mean something else: then the line as it was written.
 std::string NormalisedStatement(const CmdLine& line, std::string_view written);
 

@@ -104,6 +104,11 @@ CmdResult<std::string> CmdLineGetComment(const CmdLine& line, std::size_t maxLen
     return line.comment;
 }
 
+std::string NamedValueText(const CmdLineEntry& entry) {
+    const auto* text = std::get_if<std::string>(&entry.value);
+    return std::string(entry.ref->def->name) + '=' + (text ? '"' + *text + '"' : *ValueText(entry.value));
+}
+
 CmdResult<std::string> CmdLineFormat(const CmdLine& line, std::size_t maxLength) {
     std::string text(line.command ? line.command->name : "");
     for (const CmdLineEntry& entry : line.entries) {

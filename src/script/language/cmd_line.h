@@ -62,6 +62,9 @@ CmdResult<Keyword> CmdLineGetKeyword(const CmdLine& line, ScriptParamId id) {
     return static_cast<Keyword>(*index);
 }
 
+// One value as Name=value, in a form that the parser reads back as the same value.
+std::string NamedValueText(const CmdLineEntry& entry);
+
 // The line in its normal form. That form is lossy: it leaves out every "=No" but a leading one, and writes positional
 // values in the order in which they were given. CMDERR_FORMAT_OVERFLOW when it is longer than maxLength,
 // CMDERR_INTERNAL when a value has more than 255 characters.

@@ -26,7 +26,13 @@ std::string ConnectLine(const CmdLine& step, const std::string& address) {
         if (const auto value = CmdLineGetString(step, id); !value->empty())
             line += " /" + std::string(ScriptParam(id).name) + "=\"" + *value + '"';
     }
-    return line + " /LoginCredentials=" + (*CmdLineGetBool(step, SP_LoginCredentials) ? "Yes" : "No");
+    line += *CmdLineGetBool(step, SP_LoginCredentials) ? " /LoginCredentials=Yes" : " /LoginCredentials=No";
+    // The block's own settings, such as its direction, hold for each of its hosts.
+    for (const CmdLineEntry& entry : step.entries) {
+        if (const ScriptParamId id = entry.ref->def->id; id >= SP_AtEnd && id <= SP_TransferTimeout)
+            line += " /" + NamedValueText(entry);
+    }
+    return line;
 }
 
 }  // namespace
