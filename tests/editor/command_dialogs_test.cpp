@@ -246,13 +246,16 @@ TEST_F(CommandDialogs, TheSheetRefusesMissingPathsAndWritesEveryPage) {
                                    " /OneWay=Yes /OverwriteReadOnly=No   /OnComError=1 /OnError=9");
 }
 
-TEST_F(CommandDialogs, AnUntouchedSheetKeepsEverySwitchButAnInvalidDate) {
+TEST_F(CommandDialogs, AnUntouchedSheetKeepsEverySwitchAndRefusesAnInvalidDate) {
     const char* const move = "MOVE  a b /Delta=No /U /OverwriteExisting=No   /OverwriteHidden=No  /OnError=Exit";
     EXPECT_EQ(Finish(Edit(move, "Move dialog"), IDOK), move);
 
     const HWND sheet = Edit("COPY a b /D=2024-02-30 /S", "Copy dialog");
     ExpectProblem(sheet, "Invalid date", IDOK);
-    EXPECT_EQ(result_.get(), "COPY  a b /S");
+    Settle(sheet);
+    EXPECT_TRUE(IsShown(sheet, IDC_COPY_DAY));
+    Type(sheet, IDC_COPY_DAY, "28");
+    EXPECT_EQ(Finish(sheet, IDOK), "COPY  a b /D=2024-02-28 /S");
 }
 
 TEST_F(CommandDialogs, GlobalSettingsChangeOnlyOnOk) {

@@ -88,9 +88,9 @@ TEST(ScriptDocuments, ShowingTheGlobalSettingsRewritesWhatTheSheetKnowsAndKeepsT
     ScriptEditShowGlobals(document);
     EXPECT_EQ(ChildTexts(document.settings()),
               (Lines{"SET Compression=Low", "SET Copy=G_H", "SET OnError=None", "SET Log=None", "SET Delta=Yes",
-                     "SET CrashRecovery=Yes", "SET OverwriteExisting=Yes", "SET OverwriteSystem=Yes",
-                     "SET OverwriteReadOnly=Yes", "SET OverwriteHidden=Yes", "SET OnComError=NextHost",
-                     "SET AtEnd=None", "SET UnloadGuest=No", "SET LogAppend=No"}));
+                     "SET CrashRecovery=Yes", "SET OverwriteExisting=No", "SET OverwriteSystem=No",
+                     "SET OverwriteReadOnly=No", "SET OverwriteHidden=No", "SET OnComError=Exit", "SET AtEnd=None",
+                     "SET UnloadGuest=No", "SET LogAppend=No"}));
 }
 
 TEST(ScriptDocuments, StepsGoWhereTheSelectionSaysAndABlockIsNeverLeftWithoutAChild) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/resource_ids.h"
+#include "script_text.h"
 #include "support/files.h"
 #include "support/process.h"
 #include "support/window_kit.h"
@@ -43,6 +44,27 @@ TEST(HostWindows, EditAndLogOpenTheirFileAndEndWithTheirWindow) {
     ChildProcess viewer(QovHostPath(), "log a.log", {}, folder.path());
     PostMessageA(WaitForHostWindow("QOV Log Viewer - " + log), WM_CLOSE, 0, 0);
     EXPECT_EQ(viewer.wait(), 0u) << viewer.output();
+}
+
+TEST(HostWindows, TheEditorRunsABlockForEveryHostOfARangeThatAnswers) {
+    const TempDir folder;
+    const HostProcess first("read,write", "127.0.0.2:0");
+    const std::string port = std::to_string(first.port());
+    // Its refusal to be written to shows that its turn came.
+    const HostProcess last("read", "127.0.0.4:" + port);
+    const std::string copy = "COPY \"" + folder.write("a.txt", "payload") + "\" \"" + folder / "b.txt" + '"';
+    folder.write("a.kjs", Joined({"Script", "SET OnComError=NextHost",
+                                  "CONNECT /Mode=CommProfile /Profile=TCP /Name=127.0.0.2:" + port + "-127.0.0.4", copy,
+                                  "ConnectEnd", "ScriptEnd"}));
+
+    ChildProcess edit(QovHostPath(), "edit a.kjs", {}, folder.path());
+    const HWND editor = WaitForHostWindow("Script");
+    const auto messages = [&] { return BoxEntries(editor, IDC_EDITOR_MESSAGES); };
+    ASSERT_TRUE(WaitUntil([&] { return messages() == Lines{"Complete with 0 errors"}; }));
+    PostMessageA(editor, WM_COMMAND, IDC_EDITOR_RUN, 0);
+    ASSERT_TRUE(WaitUntil([&] { return messages().size() == 2; }));
+    EXPECT_TRUE(messages().back().starts_with("Script Error 15 :")) << messages().back();
+    EXPECT_EQ(folder.read("b.txt"), "payload");
 }
 
 }  // namespace

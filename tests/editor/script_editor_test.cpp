@@ -104,6 +104,9 @@ TEST_F(ScriptEditorWindow, TheApplicationFollowsAndSteersIt) {
     EXPECT_FALSE(IsWindowVisible(editor_));
     Request(SCRIPT_REQUEST_SHOW);
     EXPECT_TRUE(IsWindowVisible(editor_));
+    ui_->Call([] { SetFocus(nullptr); });
+    Request(SCRIPT_REQUEST_FOCUS);
+    EXPECT_TRUE(ui_->Call([this] { return IsChild(editor_, GetFocus()); })) << "the keyboard would be dead";
     Request(SCRIPT_REQUEST_CLOSE);
     ASSERT_TRUE(WaitUntilClosed(editor_));
     EXPECT_EQ(Actions(), (ActionList{SCRIPT_ACTION_READY, SCRIPT_ACTION_HIDDEN, SCRIPT_ACTION_SHOWN,
@@ -151,6 +154,30 @@ TEST_F(ScriptEditorWindow, TheSelectionDecidesTheButtonsAndThePalette) {
     EXPECT_TRUE(WaitUntilClosed(editor_)) << "nothing has changed";
 }
 
+TEST_F(ScriptEditorWindow, APaletteThatLosesTheFocusAddsNothing) {
+    OpenAndChangeSmallScript();
+    Click(editor_, IDC_EDITOR_ADD);
+    Choose(editor_, IDC_EDITOR_BLOCK_PALETTE, kLogoffRow);
+    ui_->Call([this] { SetFocus(GetDlgItem(editor_, IDC_EDITOR_FILE)); });
+    Settle(editor_);
+    EXPECT_FALSE(IsShown(editor_, IDC_EDITOR_BLOCK_PALETTE));
+    EXPECT_EQ(Steps(), kChangedSteps);
+}
+
+TEST_F(ScriptEditorWindow, TheSheetShowsAndKeepsWhatAStepWillRunWith) {
+    folder_.write("a.kjs", Joined({"Script", "CONNECT a /Copy=H_G", "MOVE a b /Copy=G_H /OverwriteHidden", "ConnectEnd",
+                                   "ScriptEnd"}));
+    Open("a");
+    Select("MOVE a b /Copy=G_H /OverwriteHidden");
+    Click(editor_, IDC_EDITOR_EDIT);
+    const HWND sheet = WaitForWindow("Move dialog");
+    Settle(sheet);
+    EXPECT_FALSE(IsChecked(sheet, IDC_OVERWRITE_EXISTING)) << "no SET line allows it";
+    Click(sheet, IDOK);
+    Settle(editor_);
+    EXPECT_EQ(Steps().back(), "    MOVE  a b /Copy=G_H /OverwriteHidden ");
+}
+
 TEST_F(ScriptEditorWindow, AStepWithoutADialogIsAChangeAndTheFrameAsksToo) {
     folder_.write("small.kjs", kSmallScript);
     Open("small");
@@ -194,6 +221,9 @@ TEST_F(ScriptEditorWindow, AFailedOrNamelessSaveLosesNothing) {
 TEST_F(ScriptEditorWindow, AnOpenThatComesToNothingLosesNothing) {
     OpenAndChangeSmallScript();
     folder_.write("letter.kjs", "Dear Ann\r\n");
+    OpenByName("letter");
+    AnswerSaveQuestion(IDCANCEL);
+    EXPECT_EQ(TextOf(editor_, IDC_EDITOR_FILE), folder_ / "small.kjs");
     OpenByName("letter");
     AnswerSaveQuestion(IDNO);
     EXPECT_EQ(Messages().at(0), "Syntax error: line 1 Error#: 204h - Dear Ann");

@@ -49,6 +49,15 @@ TEST(Statements, EveryPathComesBackFromTheParserWhole) {
     }
 }
 
+TEST(Statements, NewerThanTakesOnlyDatesThatARunAccepts) {
+    const auto invalid = [](const std::string& date) {
+        return NewerThanInvalid(ReadTransferForm(ParsedOrEmpty("COPY a b /D=" + date), {}));
+    };
+    EXPECT_TRUE(invalid("2024-02-30"));
+    EXPECT_TRUE(invalid("1979-12-31"));
+    EXPECT_FALSE(invalid("1980-01-01"));
+}
+
 TEST(Statements, ATransferCarriesOnlyItsDeviationsFromTheGlobalSettings) {
     const struct {
         const char* statement;
@@ -65,8 +74,6 @@ TEST(Statements, ATransferCarriesOnlyItsDeviationsFromTheGlobalSettings) {
         {"COPY a b /OnComError=1 /OnError=Exit", {"SET OnComError=3"}, "COPY  a b /OnComError=1 /OnError=Exit"},
         {"COPY a b /OnComError=3", {"SET OnComError=3"}, "COPY  a b"},
         {"COPY a b /D=21-09-2012", {}, "COPY  a b /D=2012-09-21"},
-        {"COPY a b /D=2024-02-30", {}, "COPY  a b"},
-        {"COPY a b /D=1979-12-31", {}, "COPY  a b"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ThroughTheSheet(c.statement, c.settings), c.built) << c.statement;

@@ -50,7 +50,9 @@ protected:
 
     bool ForGlobalSettings() const { return form_.command == SCMD_GLOBAL; }
 
-    void OnInit() override {
+    void OnInit() final { ScriptCmdPageFill(); }
+
+    virtual void ScriptCmdPageFill() {
         for (const CheckBox& box : kCheckBoxes) {
             if (Item(box.id))
                 SetChecked(box.id, form_.*box.field);
@@ -98,7 +100,7 @@ private:
     bool FromGuest() const { return ComboGetCurSel(Window(), IDC_GENERAL_FROM) != kHostRow; }
     bool TakesFiles() const { return form_.command != SCMD_SYNC && form_.command != SCMD_CLONE; }
 
-    void OnInit() override {
+    void ScriptCmdPageFill() override {
         FillSideBox(*this, IDC_GENERAL_FROM, form_.fromGuest);
         for (const PathRow& row : {kSource, kTarget}) {
             LimitText(row.edit, kMaxValueLength);
@@ -157,8 +159,8 @@ public:
 private:
     static constexpr DateFields kDate{IDC_COPY_YEAR, IDC_COPY_MONTH, IDC_COPY_DAY};
 
-    void OnInit() override {
-        ScriptCmdPage::OnInit();
+    void ScriptCmdPageFill() override {
+        ScriptCmdPage::ScriptCmdPageFill();
         ArrangeDateFields(*this, kDate);
         if (form_.onlyNewer)
             ShowDate(*this, kDate, form_.newerThan);
@@ -181,9 +183,11 @@ private:
     bool OnApply() override {
         ScriptCmdPage::OnApply();
         form_.newerThan = ReadDate(*this, kDate);
-        if (NewerThanInvalid(form_))
-            ShowErrorBox(Sheet(), "Invalid date");
-        return true;
+        if (!NewerThanInvalid(form_))
+            return true;
+        // Without its date the step would take every file.
+        ShowErrorBox(Sheet(), "Invalid date");
+        return Refuse(kDate.day);
     }
 };
 
@@ -221,8 +225,8 @@ private:
     static constexpr PolicyBox kPolicyBoxes[] = {{IDC_ADVANCED_ON_COM_ERROR, &TransferForm::onComError, false},
                                                  {IDC_ADVANCED_ON_ERROR, &TransferForm::onError, true}};
 
-    void OnInit() override {
-        ScriptCmdPage::OnInit();
+    void ScriptCmdPageFill() override {
+        ScriptCmdPage::ScriptCmdPageFill();
         for (const PolicyBox& box : kPolicyBoxes) {
             ErrorPolicy chosen = form_.*box.policy;
             if (chosen == ErrorPolicy::NextFile && !box.offersNextFile)

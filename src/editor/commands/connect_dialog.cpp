@@ -37,7 +37,7 @@ constexpr TextField kProfileFields[] = {
     {IDC_CONNECT_DOMAIN, 128, &ConnectForm::loginDomain},
 };
 
-const char* AddressLabel(TransportKind transport) {
+const char* ScriptConnectAddrLabel(TransportKind transport) {
     switch (transport) {
     case TransportKind::Uart:
     case TransportKind::Capi:
@@ -110,7 +110,7 @@ private:
             const bool forGateway = id == IDC_CONNECT_GATEWAY_LABEL || id == IDC_CONNECT_GATEWAY;
             Show(id, Mode() == ConnectMode::CommProfile && (!forGateway || MayLeadToGateway(transport)));
         }
-        SetText(IDC_CONNECT_ADDRESS_LABEL, AddressLabel(transport));
+        SetText(IDC_CONNECT_ADDRESS_LABEL, ScriptConnectAddrLabel(transport));
     }
 
     void OnCommand(int id) override {

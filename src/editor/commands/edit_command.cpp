@@ -22,16 +22,17 @@ std::optional<std::string> EditGlobalSettings(HWND editor, ScriptDocument& docum
     return std::string(kGlobalSettings);
 }
 
-std::optional<std::string> EditTransferStep(HWND editor, const CmdLine& statement, const CmdLine& globals) {
-    const auto form = RunCommandSheet(editor, ReadTransferForm(statement, globals));
+std::optional<std::string> EditTransferStep(HWND editor, const CmdLine& statement, const CmdLine& inherited) {
+    const auto form = RunCommandSheet(editor, ReadTransferForm(statement, inherited));
     if (!form)
         return std::nullopt;
-    return ScriptBuildTransferLine(*form, globals);
+    return ScriptBuildTransferLine(*form, inherited);
 }
 
 }  // namespace
 
-std::optional<std::string> ScriptEditCommand(HWND editor, const std::string& statement, ScriptDocument& document) {
+std::optional<std::string> ScriptEditCommand(HWND editor, const std::string& statement, ScriptDocument& document,
+                                             StepId at) {
     const CmdLine line = ParsedOrEmpty(statement);
     std::optional<std::string> built;
     switch (statement == kGlobalSettings ? ScriptStepKind::Set : StepKindOf(statement)) {
@@ -45,7 +46,7 @@ std::optional<std::string> ScriptEditCommand(HWND editor, const std::string& sta
     case ScriptStepKind::Copy:
     case ScriptStepKind::Move:
     case ScriptStepKind::Sync:
-    case ScriptStepKind::Clone: built = EditTransferStep(editor, line, document.globals); break;
+    case ScriptStepKind::Clone: built = EditTransferStep(editor, line, SettingsAt(document, at)); break;
     default: return statement;
     }
     if (!built)

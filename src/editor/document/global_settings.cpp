@@ -17,6 +17,11 @@ constexpr std::string_view ScriptGlobalDefaults[] = {
     R"(D=No I=No OneWay=No Source="Source" Target="Target" T=No V=No E=No Delay=No Date=0000/00/00)",
 };
 
+// Where a run starts out differently from those defaults.
+constexpr std::string_view kRunStartValues =
+    "OverwriteExisting=No OverwriteSystem=No OverwriteReadOnly=No OverwriteHidden=No OnComError=Exit OnError=Exit "
+    "Log=None";
+
 CmdError MergeValues(CmdLine& globals, std::string_view assignments) {
     const auto line = ScriptParseStatement("global " + std::string(assignments));
     return line ? CmdLineAddValues(globals, *line) : line.Error();
@@ -32,6 +37,20 @@ void ScriptEditApplyDefaults(ScriptDocument& document) {
     document.globals = {};
     for (const std::string_view assignments : ScriptGlobalDefaults)
         MergeValues(document.globals, assignments);
+}
+
+void AssumeRunStartValues(ScriptDocument& document) {
+    MergeValues(document.globals, kRunStartValues);
+}
+
+CmdLine SettingsAt(const ScriptDocument& document, StepId id) {
+    CmdLine settings = document.globals;
+    for (const EditorStep& step : document.root.children) {
+        const bool inBlock = step.id == id || std::ranges::count(step.children, id, &EditorStep::id) != 0;
+        if (step.kind == ScriptStepKind::Connect && inBlock)
+            static_cast<void>(CmdLineAddValues(settings, ParsedOrEmpty(step.text)));  // there is room for every id
+    }
+    return settings;
 }
 
 CmdError ScriptEditAddGlobal(ScriptDocument& document, std::string_view statement) {

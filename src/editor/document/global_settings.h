@@ -5,7 +5,14 @@
 
 namespace qov {
 
+// What a new script starts with. They reach a run only as SET lines.
 void ScriptEditApplyDefaults(ScriptDocument& document);
+
+// For a script that is loaded: what its SET lines leave out must show as the run will have it.
+void AssumeRunStartValues(ScriptDocument& document);
+
+// What a statement at this step inherits: the global settings, and over them the switches of its block's CONNECT.
+CmdLine SettingsAt(const ScriptDocument& document, StepId id);
 
 // Lays the values of a SET statement over the settings. The SET lines stay as they are.
 CmdError ScriptEditAddGlobal(ScriptDocument& document, std::string_view statement);

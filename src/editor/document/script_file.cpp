@@ -17,7 +17,9 @@ constexpr uint32_t kConnectNotClosed = 0x303;
 
 class ScriptLoader {
 public:
-    explicit ScriptLoader(std::string fileName) : document_(NewScriptDocument(std::move(fileName))) {}
+    explicit ScriptLoader(std::string fileName) : document_(NewScriptDocument(std::move(fileName))) {
+        AssumeRunStartValues(document_);
+    }
 
     void addLine(std::string text) {
         text_ = std::move(text);

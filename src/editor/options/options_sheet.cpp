@@ -100,7 +100,9 @@ private:
         }
     }
 
-    bool OnApply() override {
+    bool OnApply() override { return OptionsPageApply(); }
+
+    bool OptionsPageApply() {
         for (const OptionButton& button : kButtons) {
             if (Item(button.id))
                 options_.*button.field = IsChecked(button.id) ? button.on : button.off.value_or(options_.*button.field);

@@ -71,7 +71,7 @@ std::string KeywordDeviation(ScriptParamId id, Keyword chosen, const CmdLine& gl
 
 std::string FilterSwitches(const TransferForm& form) {
     std::string text;
-    if (form.onlyNewer && !NewerThanInvalid(form))
+    if (form.onlyNewer)
         text = " /D=" + ScriptDateText(form.newerThan);
     return text + (form.subfolders ? " /S" : "") + (form.hidden ? " /H" : "") + (form.onlyIfExists ? " /U" : "");
 }

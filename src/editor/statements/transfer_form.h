@@ -45,7 +45,7 @@ TransferForm ReadTransferForm(const CmdLine& statement, const CmdLine& globals);
 
 bool NewerThanInvalid(const TransferForm& form);
 
-// The statement carries only what differs from the global settings, and no invalid date. Both paths must fit in quotes.
+// The statement carries only what differs from the global settings. Both paths must fit in quotes.
 std::string ScriptBuildTransferLine(const TransferForm& form, const CmdLine& globals);
 
 std::vector<std::string> ScriptBuildSetLines(const TransferForm& form);

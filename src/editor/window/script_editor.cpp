@@ -1,5 +1,9 @@
 #include "editor/window/script_editor.h"
 
+#include <windowsx.h>
+
+#include <algorithm>
+
 #include "common/basics/fixed_text.h"
 #include "common/basics/guarded.h"
 #include "common/basics/scope_exit.h"
@@ -15,6 +19,7 @@
 #include "engine/app/posters.h"
 #include "engine/util/text.h"
 #include "engine/util/trace.h"
+#include "zwl/drawing.h"
 #include "zwl/list_box.h"
 
 namespace qov {
@@ -45,6 +50,14 @@ StepButtons ButtonsFor(const SelectedStep& step) {
     case ScriptStepKind::Lock: return {.add = true, .remove = true};
     default: return {.add = true, .edit = true, .remove = true};
     }
+}
+
+// A list box scrolls sideways only as far as it is told to.
+void MakeRoomToScroll(HWND list, std::string_view line) {
+    constexpr int kMargins = 4;
+    const ZWLDC dc = ZWLBeginPaint(list);
+    dc.UseFont(GetWindowFont(list));
+    ListBox_SetHorizontalExtent(list, std::max<int>(ListBox_GetHorizontalExtent(list), dc.Measure(line).cx + kMargins));
 }
 
 bool AskStartNewScript(HWND editor) {
@@ -149,8 +162,12 @@ void ScriptEditor::OnEditChange(int id) {
 }
 
 void ScriptEditor::OnCloseUp(int id, int) {
-    if (id == palette_)
-        Post(kPaletteClosed);
+    if (id != palette_)
+        return;
+    // The list also closes when it loses the focus, and the row that the mouse happens to be over is no choice.
+    if (GetFocus() != Item(id))
+        ZWLListBox(Window(), id).SetSel(-1);
+    Post(kPaletteClosed);
 }
 
 // ---- The file
@@ -161,8 +178,10 @@ bool ScriptEditor::ScriptEditOpen() {
     if (name.empty())
         name = FileDialogBrowse(Window(), FileDialogMode::OpenExisting, FileDialogKind::Scripts).value_or("");
     // By now the name field holds the next script's name, so changes go to this script's own file.
-    if (name.empty() || (document_ && !MayDiscardChanges(document_->root.text)))
+    if (name.empty() || (document_ && !MayDiscardChanges(document_->root.text))) {
+        ShowOwnName();
         return false;
+    }
 
     const std::string path = FullScriptName(name);
     auto loaded = ScriptEditLoadFile(path);
@@ -181,9 +200,15 @@ bool ScriptEditor::ScriptEditOpen() {
     ScriptEditLog(errors, Format("Complete with %d errors", errors));
     if (loaded->isScript)
         SetDocument(std::move(loaded->document));
-    else if (document_)
-        SetText(IDC_EDITOR_FILE, document_->root.text);  // or Save would replace the file that was refused
+    else
+        ShowOwnName();
     return loaded->isScript;
+}
+
+// After an Open that came to nothing, or Save would replace the file that was to be opened.
+void ScriptEditor::ShowOwnName() const {
+    if (document_)
+        SetText(IDC_EDITOR_FILE, document_->root.text);
 }
 
 void ScriptEditor::StartNewScript(const std::string& path) {
@@ -246,7 +271,8 @@ void ScriptEditor::TogglePalette() {
         HidePalette();
         return;
     }
-    palette_ = step->topLevel && !step->expanded ? IDC_EDITOR_SCRIPT_PALETTE : IDC_EDITOR_BLOCK_PALETTE;
+    const bool inBlock = !step->topLevel || (step->kind == ScriptStepKind::Connect && step->expanded);
+    palette_ = inBlock ? IDC_EDITOR_BLOCK_PALETTE : IDC_EDITOR_SCRIPT_PALETTE;
     Show(palette_);
     Focus(palette_);
     Show(IDC_EDITOR_ADD, false);
@@ -274,7 +300,7 @@ void ScriptEditor::AddFromPalette() {
     const auto step = Tree().Selected();
     if (!start || !step || !document_)
         return;
-    if (const auto statement = ScriptEditCommand(Window(), *start, *document_)) {
+    if (const auto statement = ScriptEditCommand(Window(), *start, *document_, step->id)) {
         const StepId added = AddStep(*document_, step->id, palette == IDC_EDITOR_BLOCK_PALETTE, *statement);
         // After a CONNECT, the next step most likely goes into its block.
         const std::vector<EditorStep>& block = FindStep(document_->root, added)->children;
@@ -287,7 +313,7 @@ void ScriptEditor::EditSelected() {
     if (!document_ || !step || !ButtonsFor(*step).edit)
         return;
     const std::string text = FindStep(document_->root, step->id)->text;
-    if (const auto statement = ScriptEditCommand(Window(), text, *document_))
+    if (const auto statement = ScriptEditCommand(Window(), text, *document_, step->id))
         ShowChange(*statement == kGlobalSettings ? step->id : RewriteStep(*document_, step->id, *statement));
 }
 
@@ -346,9 +372,14 @@ void ScriptEditor::Run() {
 // Position 0 starts the list afresh.
 void ScriptEditor::ScriptEditLog(int position, std::string_view line) const {
     const ZWLListBox list(Window(), IDC_EDITOR_MESSAGES);
-    if (position == 0)
+    const HWND box = Item(IDC_EDITOR_MESSAGES);
+    if (position == 0) {
         list.Reset();
-    list.SetSel(list.Insert(line.substr(0, kMaxMessageLength), position));
+        ListBox_SetHorizontalExtent(box, 0);
+    }
+    line = line.substr(0, kMaxMessageLength);
+    MakeRoomToScroll(box, line);
+    list.SetSel(list.Insert(line, position));
 }
 
 // ---- The application

@@ -35,6 +35,7 @@ private:
 
     // The file.
     bool ScriptEditOpen();
+    void ShowOwnName() const;
     void StartNewScript(const std::string& path);
     bool Save(const std::string& path);
     bool MayDiscardChanges(const std::string& saveAs);
