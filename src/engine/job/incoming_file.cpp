@@ -9,7 +9,6 @@ namespace {
 
 // Larger writes measure slower: the buffer leaves the processor's cache, and the system needs larger runs of pages.
 constexpr size_t kWriteBufferSize = 256 * 1024;
-constexpr QovDateTime kPartialDate = {.day = 1, .month = 1, .year = 1980};
 
 }  // namespace
 

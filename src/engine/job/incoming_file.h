@@ -11,8 +11,12 @@
 
 namespace qov {
 
-// Until it is finished the file is dated 1980, so that no synchronize takes what a crash left for the newer version.
-// It is deleted when this goes, unless it was closed by Finish() or KeepPartial().
+// The write time of a file that is not whole yet. It is old, so that no synchronize takes what a crash left for the
+// newer version, and not midnight, which is what archives give to files without a date.
+inline constexpr QovDateTime kPartialDate = {
+    .day = 1, .month = 1, .year = 1980, .minute = 34, .hour = 12, .second = 56};
+
+// The file is deleted when this goes, unless it was closed by Finish() or KeepPartial().
 class IncomingFile {
 public:
     // `file` is open and empty.

@@ -57,6 +57,9 @@ DWORD OldTarget::FTJobTempFile(uint64_t size, File& temporary, OpenFileClaim& cl
     DWORD error = ERROR_FILE_EXISTS;
     for (uint32_t attempt = 0; error == ERROR_FILE_EXISTS && attempt < kMaxTempNames; ++attempt) {
         const std::string name = KJFileTempName(path_, attempt);
+        // Claiming what a killed process left, however briefly, would hide it from a clone's purge.
+        if (KJFileEntry leftover; KJFileLookUp(name, leftover, context_) == ERROR_SUCCESS)
+            continue;
         claim = OpenFileClaim::FTOpenFileAdd(name, FileUse::Temporary);
         if (claim)
             error = KJFileCreateLike(name, temporary, file_);

@@ -229,6 +229,9 @@ FileSender::Piece FileSender::Read(std::span<uint8_t> buffer) {
     size_t read = 0;
     if (!readError_)
         readError_ = KJFileRead(source_, buffer, read);
+    // The file has shrunk, and what was sent of it may be neither its old content nor its new.
+    if (!readError_ && read == 0 && bytesRead_ < item_.entry.size)
+        readError_ = ERROR_HANDLE_EOF;
     if (readError_) {
         job_.reporter.Trouble({QovResult::IoError, readError_});
         return {{}, true};

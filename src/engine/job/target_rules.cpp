@@ -7,6 +7,7 @@
 #include "engine/files/name_rules.h"
 #include "engine/files/names.h"
 #include "engine/files/search.h"
+#include "engine/job/incoming_file.h"
 #include "engine/util/path.h"
 
 namespace qov {
@@ -34,7 +35,7 @@ QovResult CompareTimes(const FileBeginMsg& incoming, const KJFileEntry& existing
         const bool alike = incoming.size == existing.size && incoming.attributes == existing.attributes;
         return alike ? QovResult::SkippedTimestamp : QovResult::AttributesDiffer;
     }
-    return KJDateCompare(theirs, ours) ? QovResult::SkippedTimestamp : QovResult::Ok;
+    return KJDateCompare(theirs, ours) || theirs == kPartialDate ? QovResult::SkippedTimestamp : QovResult::Ok;
 }
 
 DWORD CheckReadable(std::string_view folder, UserContext context) {
@@ -62,12 +63,15 @@ DWORD CheckNearestReadable(std::string_view folder, UserContext context) {
 
 QovResult JudgeExistingTarget(const FileBeginMsg& incoming, const KJFileEntry& existing, uint32_t tolerance) {
     const JobFlags flags = incoming.flags;
-    if (flags.has(JobFlag::CompareTimes)) {
+    // What a broken transfer left is never skipped: the next run would report success for half a file.
+    const bool unfinished =
+        existing.dates.write == kPartialDate && incoming.dates.write != kPartialDate && existing.size <= incoming.size;
+    if (flags.has(JobFlag::CompareTimes) && !unfinished) {
         if (const QovResult verdict = CompareTimes(incoming, existing, tolerance); verdict != QovResult::Ok)
             return verdict;
     }
     if (flags.has(JobFlag::SkipExisting))
-        return QovResult::SkippingFile;
+        return unfinished ? QovResult::Ok : QovResult::SkippingFile;
     for (const AttributeRule& rule : kAttributeRules) {
         if (existing.attributes.has(rule.attribute) && flags.has(rule.skip))
             return QovResult::SkippingFile;

@@ -1,6 +1,7 @@
 // Jobs in which nothing goes wrong but the rules have a say.
 #include "common/basics/strings.h"
 #include "engine/files/file.h"
+#include "engine/job/incoming_file.h"
 #include "engine/job/open_files.h"
 #include "engine/job/target_name.h"
 #include "engine/job/target_rules.h"
@@ -292,11 +293,21 @@ TEST(JobRules, JudgeAnExistingTarget) {
         {CompareTimes, FileAttribute::Hidden, MakeDate(2020, 15, 11), QovResult::AttributesDiffer},
         {CompareTimes, kPlain, MakeDate(2020, 15, 7), QovResult::FileExists},
         {CompareTimes, FileAttribute::Hidden, MakeDate(2020, 16), QovResult::SkippedTimestamp},
+        {SkipExisting, kPlain, kPartialDate, QovResult::Ok},
+        {SkipExisting, kPlain, {.day = 1, .month = 1, .year = 1980}, QovResult::SkippingFile},
+        {{}, kPlain, kPartialDate, QovResult::FileExists},
     };
     for (const auto& c : cases) {
         const FileBeginMsg incoming{c.flags, 5, kPlain, {.write = MakeDate(2020, 15, 10)}};
         EXPECT_EQ(JudgeExistingTarget(incoming, {{.write = c.written}, c.attributes, 5}, 2), c.verdict) << &c - cases;
     }
+
+    // A partial file is older than every whole one.
+    const FileDates undated{.write = {.day = 1, .month = 1, .year = 1980}};
+    const FileDates partial{.write = kPartialDate};
+    const JobFlags sync = {CompareTimes, OverwriteExisting};
+    EXPECT_EQ(JudgeExistingTarget({sync, 5, kPlain, undated}, {partial, kPlain, 3}, 2), QovResult::Ok);
+    EXPECT_EQ(JudgeExistingTarget({sync, 3, kPlain, partial}, {undated, kPlain, 5}, 2), QovResult::SkippedTimestamp);
 }
 
 TEST(JobRules, NameTheTarget) {

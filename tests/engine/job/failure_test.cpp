@@ -1,5 +1,6 @@
 // No source goes before its copy is whole, a delta transfer that fails leaves the old target, and no failure passes
 // for success.
+#include "engine/job/incoming_file.h"
 #include "job_fixture.h"
 
 namespace qov::test {
@@ -179,7 +180,7 @@ TEST_P(JobFailure, AnInterruptedFileStaysOnlyForCrashRecovery) {
         const size_t size = To()["a"].size();
         EXPECT_GT(size, std::exchange(kept, size));
         EXPECT_TRUE(To() == (Tree{{"a", content.substr(0, kept)}}));
-        EXPECT_EQ(EntryOf(dir / "to\\a").dates.write, (QovDateTime{.day = 1, .month = 1, .year = 1980}));
+        EXPECT_EQ(EntryOf(dir / "to\\a").dates.write, kPartialDate);
     }
     EXPECT_EQ(Run(kMove | kDelta), QovResult::Ok);
     EXPECT_LT(rig.Bytes(FTMSG_DELTA_DATA), kSize - kept + kBlockSize);
@@ -202,6 +203,16 @@ TEST_P(JobFailure, AMoveKeepsASourceThatChangedMeanwhile) {
     dir.write("from\\a", "written since");
     EXPECT_EQ(rig.Result().result, QovResult::IoError);
     EXPECT_EQ(dir.read("from\\a"), "written since");
+}
+
+TEST_P(JobFailure, ASourceThatEndsEarlyIsAReadError) {
+    WriteSource();
+    const FileFault fault(FileOperation::Read, "from", FileFault::After(content.size() / 2, ERROR_SUCCESS));
+    Start({});
+    const auto question = rig.Await(FTMSG_FILE_STATE).View().As<ResultBlock>();
+    EXPECT_EQ(std::pair(question.status, question.systemError),
+              std::pair(QovResult::OpenReadError, uint32_t{ERROR_HANDLE_EOF}));
+    EXPECT_THAT(To(), IsEmpty());
 }
 
 TEST_P(JobFailure, AMoveSaysWhenItLeavesSomethingBehind) {
