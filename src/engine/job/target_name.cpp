@@ -12,6 +12,22 @@ std::string JoinName(std::string_view base, std::string_view extension) {
     return extension.empty() ? name : name.append(".").append(extension);
 }
 
+bool MayBeShortName(std::string_view name) {
+    const std::string_view base = QovPathSplitExt(name).base;
+    const size_t tilde = base.find_last_not_of("0123456789");
+    return !HasWildcards(name) && tilde != base.npos && tilde + 1 < base.size() && base[tilde] == '~';
+}
+
+// Only the other machine knows what a variable or a short name stands for. The end of the name is known all the same.
+std::string Widened(std::string_view source) {
+    if (const size_t last = source.rfind('%'); last != source.find('%'))
+        return std::string("*").append(source.substr(last + 1));
+    if (!MayBeShortName(source))
+        return std::string(source);
+    const std::string_view extension = QovPathSplitExt(source).extension;
+    return extension.empty() ? "*" : std::string("*.").append(extension).append("*");
+}
+
 }  // namespace
 
 NameMapping::NameMapping(std::string_view sourcePattern, std::string_view targetName)
@@ -33,10 +49,7 @@ bool NameMapping::IsFixed() const {
 bool NameMapping::CouldGive(std::string_view name) const {
     if (!KeepsNames())
         return NameMatchesPattern(name, target_);
-    // Only the other machine knows what a variable or a short name stands for.
-    const bool opaque =
-        source_.find('%') != source_.rfind('%') || (!HasWildcards(source_) && source_.find('~') != source_.npos);
-    return opaque || NameMatchesPattern(name, source_);
+    return NameMatchesPattern(name, source_) || NameMatchesPattern(name, Widened(source_));
 }
 
 std::optional<std::string> NameMapping::Origin(std::string_view name) const {

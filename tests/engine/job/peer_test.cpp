@@ -71,6 +71,32 @@ TEST_F(JobPeer, AHostCanWriteOnlyWhatTheScriptAskedFor) {
     EXPECT_EQ(dir.read("to\\kept.txt"), "x");
 }
 
+TEST_F(JobPeer, AVariableOrAShortNameInTheSourceDoesNotAdmitEveryName) {
+    rig.host.service.reset();
+    const struct {
+        const char *source, *meant, *planted;
+    } cases[] = {{"%COMPUTERNAME%.log", "office.log", "version.dll"},
+                 {"log%DAY%*.txt", "log7a.txt", "log7a.txt.exe"},
+                 {"REPORT~1.HTM", "Report of May.html", "version.dll"},
+                 {"~lock.doc", "~lock.doc", "other.doc"},
+                 {"notes~", "notes~", "version.dll"}};
+    for (const auto& c : cases) {
+        rig.Start(JobFlag::FromHost, std::string("D:\\") + c.source, dir / "");
+        EXPECT_EQ(Offer(rig.host, dir / c.planted), QovResult::NoWriteRight) << c.source;
+        EXPECT_EQ(Offer(rig.host, dir / c.meant), QovResult::Ok) << c.source;
+    }
+}
+
+TEST_F(JobPeer, AGuestThatMayWriteStillReachesNoDeviceStreamOrNeighbour) {
+    rig.guest.service.reset();
+    dir.write("kept.txt", "x");
+    for (const char* name : {"nul", "COM1.txt", "conout$", "kept.txt:stream", "kept.txt::$DATA", "kept.txt.",
+                             "kept.txt ", "kept.*", "..", "sub/../kept.txt", "a\x1B[2J", ""}) {
+        EXPECT_EQ(Offer(rig.guest, dir / name), QovResult::OpenWriteError) << name;
+    }
+    EXPECT_EQ(dir.tree(), (Tree{{"kept.txt", "x"}}));
+}
+
 TEST_F(JobPeer, AHostGivesNoCommands) {
     rig.host.service.reset();
     const std::string secret = dir.write("secret", "x");
@@ -119,6 +145,30 @@ TEST_F(JobPeer, BlockNumbersAndCountsAreChecked) {
         rig.Settle();
         EXPECT_EQ(rig.Count(FTMSG_DELTA_RETRY), 1u) << &range - ranges;
         EXPECT_TRUE(dir.tree() == (Tree{{"a", old}}));
+    }
+}
+
+TEST_F(JobPeer, AbsurdSignaturesCostTheSenderNothing) {
+    rig.host.service.reset();
+    MessageQueue& host = rig.host.toPeer;
+    const std::string source = dir.write("a", std::string(8 * kBlockSize, '\0'));
+    const uint32_t checksum = BlockChecksum(AsBytes(std::string(kBlockSize, '\0')));
+    const struct {
+        uint64_t existingSize;
+        uint32_t lastBlockLength;
+    } cases[] = {{UINT64_MAX, kBlockSize}, {0, kBlockSize}, {kBlockSize, 0}, {kBlockSize, UINT32_MAX}};
+    for (const auto& c : cases) {
+        rig.Start(kDelta, source, "D:\\");
+        rig.Settle();
+        rig.wire.clear();
+        host.Send(FTMSG_FILE_REPLY, ResultBlock{.size = c.existingSize, .flags = JobFlag::Delta, .delta = true});
+        // The checksum of every window of the source, and never its sample.
+        for (uint32_t sample = 1; sample < 2000; ++sample)
+            host.Send(DeltaSignaturesMsg{c.lastBlockLength, std::vector(16, BlockSignature{checksum, sample})});
+        host.Send(FTMSG_DELTA_SIGNATURES_END);
+        rig.Settle();
+        EXPECT_EQ(rig.Count(FTMSG_DELTA_COPY) + rig.Count(FTMSG_DELTA_COPY_RANGE), 0u) << &c - cases;
+        EXPECT_EQ(rig.Count(FTMSG_DELTA_END), 1u) << &c - cases;
     }
 }
 
