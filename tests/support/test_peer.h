@@ -29,11 +29,15 @@ public:
     // Bytes as they are, with or without a header.
     void SendBytes(ByteView bytes) {
         ASSERT_TRUE(WaitUntil([&] { return link_->IsConnected(); }));
+        ASSERT_TRUE(TrySendBytes(bytes));
+    }
+
+    [[nodiscard]] bool TrySendBytes(ByteView bytes) {
         PxrDcb block{.command = PXR_SEND,
                      .length = static_cast<uint16_t>(bytes.size()),
                      .connection = link_->Connection(),
                      .buffer = const_cast<uint8_t*>(bytes.data())};
-        ASSERT_EQ(PxrSubmitStream(&block), PXR_OK);
+        return PxrSubmitStream(&block) == PXR_OK;
     }
 
     // The next message of any code; nothing when the link ends or none comes.

@@ -15,9 +15,6 @@
 namespace qov {
 namespace {
 
-// A caller sends its hello as soon as it is connected. One that does not would hold a worker for nothing.
-constexpr uint32_t kHelloMilliseconds = 20'000;
-
 FTHelloBody HelloReply(SessionKind kind, const QovRights& rights) {
     return {.platform = kZwlPlatform,
             .kind = kind,
@@ -61,18 +58,10 @@ private:
 
     ExecObj::Next FTExec() {
         const auto next = Guarded(ExecObj::Next::End, [&] { return RunRound(); });
-        if (next != ExecObj::Next::End && (helloReceived_ || AwaitHello()))
+        if (next != ExecObj::Next::End && !HelloIsOverdue())
             return next;
         FTKillSession();
         return ExecObj::Next::End;
-    }
-
-    // False when it has taken too long.
-    bool AwaitHello() {
-        const ULONGLONG now = GetTickCount64();
-        if (now < helloDeadline_)
-            WakeAfter(static_cast<uint32_t>(helloDeadline_ - now));
-        return now < helloDeadline_;
     }
 
     // Asks the application for the caller's rights, and answers the hello with them.
@@ -103,7 +92,6 @@ private:
     }
 
     const Services services_;
-    const ULONGLONG helloDeadline_ = GetTickCount64() + kHelloMilliseconds;
     std::optional<PeerPresence> presence_;
 };
 

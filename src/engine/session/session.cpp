@@ -12,6 +12,9 @@ namespace {
 constexpr int kMessagesPerRound = 64;
 constexpr int kStepsPerRound = 32;
 
+// A peer greets as soon as it is connected. One that does not would hold a worker, or a script, for ever.
+constexpr uint32_t kHelloMilliseconds = 20'000;
+
 }  // namespace
 
 bool Session::CanSend() {
@@ -81,6 +84,16 @@ void Session::Handle(const CommMsg& message) {
         if (service_)
             service_->OnMessage(message);
     }
+}
+
+bool Session::HelloIsOverdue() {
+    if (helloReceived_)
+        return false;
+    const ULONGLONG now = GetTickCount64();
+    helloDeadline_ = helloDeadline_.value_or(now + kHelloMilliseconds);
+    if (now < *helloDeadline_)
+        WakeAfter(static_cast<uint32_t>(*helloDeadline_ - now));
+    return now >= *helloDeadline_;
 }
 
 void Session::EndService(SessionEnd reason) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "engine/link/comm_obj.h"
 #include "engine/link/exec_obj.h"
@@ -37,6 +38,9 @@ protected:
     // Hands over what has arrived, lets the service work and sends what that gave. End when the link has failed.
     ExecObj::Next RunRound();
 
+    // The peer's time runs from the first call, and its end wakes the worker.
+    bool HelloIsOverdue();
+
     // Tells the service, and destroys it.
     void EndService(SessionEnd reason);
 
@@ -55,6 +59,7 @@ private:
     void Handle(const CommMsg& message);
 
     bool waitsForRoom_ = false;
+    std::optional<ULONGLONG> helloDeadline_;
 };
 
 }  // namespace qov

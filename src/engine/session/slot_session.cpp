@@ -90,7 +90,8 @@ ExecObj::Next SlotSession::Serve() {
     if (service_ && !link_->IsCongested())
         RunCommands();
     const auto next = RunRound();
-    return failure_ == QovResult::Ok ? next : ExecObj::Next::End;
+    timedOut_ = greeted_ && HelloIsOverdue();
+    return failure_ == QovResult::Ok && !timedOut_ ? next : ExecObj::Next::End;
 }
 
 void SlotSession::Greet() {
@@ -130,7 +131,8 @@ void SlotSession::FTCommError() {
     ResultMsg result{.result = failure_, .request = lastRequest_, .slotId = slotId_};
     if (failure_ == QovResult::Ok) {
         result.result = QovResult::CommError;
-        result.extended = link_->Failure() != PXR_OK ? link_->Failure() : uint8_t{PXR_NO_RESOURCES};
+        const uint8_t ownReason = timedOut_ ? PXR_TIMED_OUT : PXR_NO_RESOURCES;
+        result.extended = link_->Failure() != PXR_OK ? link_->Failure() : ownReason;
         TraceLinkFailure(link_->FailedStep(), result.extended);
     }
     PostUserStatus(Peer(), Format("Communication Error. Error code : %u, Extended error code : %u",

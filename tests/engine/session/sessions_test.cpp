@@ -226,13 +226,37 @@ TEST_F(FullTables, ALinkWithoutAnEntryIsServedButNeitherKeptAliveNorCounted) {
 
 using HelloDeadline = Listening;
 
-TEST_F(HelloDeadline, DropsACallerThatNeverGreetsAndKeepsOneThatDid) {
-    TestPeer polite;
+TEST_F(HelloDeadline, DropsEveryPeerThatDoesNotGreetInTimeAndKeepsOneThatDid) {
+    const std::string address = Format("127.0.0.1:%u", Port());
+    TestPeer polite(address);
     polite.Greet(SessionKind::Browse);
-    TestPeer silent;
-    silent.SendBytes(std::array<uint8_t, 2>{FTMSG_HELLO});
-    EXPECT_TRUE(silent.WaitForEnd());
+
+    // A Host that takes the call, and whose reply to the hello never arrives.
+    test::Relay muteHost(Port());
+    TestPeer script;
+    script.Greet(SessionKind::CommandManager);
+    app.AnswerWith([&](QovAppMsg& message) {
+        if (message.command == QOV_CMD_RIGHTS)
+            muteHost.stallAfter(0);
+        return 0;
+    });
+    script.Send(OpenRequest{.address = muteHost.address()});
+
+    // Neither the bytes of a hello that never ends nor other messages buy time.
+    TestPeer silent(address), trickling(address), chatting(address);
+    trickling.SendBytes(ByteView(std::bit_cast<std::array<uint8_t, kMsgHeaderSize>>(CommMsgHeader{FTMSG_HELLO, 1000})));
+    const auto dropped = [](TestPeer& peer) { return !peer.Link().Receive() && peer.Link().Failure() != PXR_OK; };
+    const auto allDropped = [&] { return dropped(silent) && dropped(trickling) && dropped(chatting); };
+    for (auto left = test::kPatience.count(); left > 0 && !WaitUntil(allDropped, std::chrono::seconds(1)); --left) {
+        std::ignore = trickling.TrySendBytes(std::array<uint8_t, 1>{});
+        chatting.Send(FTMSG_END);
+    }
+    EXPECT_TRUE(allDropped());
+
+    const auto result = script.Expect<ResultMsg>();
+    EXPECT_EQ(std::pair(result.result, result.extended), std::pair(QovResult::CommError, uint32_t{PXR_TIMED_OUT}));
     RoundTrip(polite);
+    app.AnswerWith(nullptr);
 }
 
 class CommandManager : public Listening {
