@@ -116,7 +116,7 @@ private:
 
     // The status goes last: once the caller sees it, the slot is the caller's again.
     void ScriptSlotComplete(QovResult result, uint32_t exError) {
-        const uint32_t status = ToCode(result == kStatementRunning ? QovResult::InternalError : result);
+        const uint32_t status = ToCode(result);
         slot_.exError = slot_.exErrorCopy = exError;
         slot_.resultCopy = status;
         SlotWord(&slot_.state).Exchange(QOV_SLOT_DONE);

@@ -74,6 +74,8 @@ void ScriptEndRecord(Script& script, Outcome outcome) {
 
 void ScriptPostUser(Script& script, Outcome outcome) {
     outcome = script.current.deferred.value_or(outcome);
+    if (outcome.result == kStatementRunning)  // A Host may answer with any number.
+        outcome.result = QovResult::InternalError;
     Trace(" QOV:ScriptPostUser   Command : %s Retcode : %i  pScript->ExError : %i ", script.statement.c_str(),
           static_cast<int>(outcome.result), static_cast<int>(outcome.exError));
     if (outcome.result == QovResult::CommError && script.link.IsOpen())
