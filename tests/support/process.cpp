@@ -120,8 +120,8 @@ Outcome RunQovHost(std::string_view arguments, std::string_view input, const std
     return {exitCode.value_or(kKilled), host.output()};
 }
 
-HostProcess::HostProcess(std::string_view rights, std::string_view listen)
-    : ChildProcess(QovHostPath(), "serve --listen " + std::string(listen) + " --rights " + std::string(rights)),
+HostProcess::HostProcess(std::string_view rights, std::string_view listen, const std::string& program)
+    : ChildProcess(program, "serve --listen " + std::string(listen) + " --rights " + std::string(rights)),
       address_(waitForLine("listening on ").value_or("")) {
     EXPECT_FALSE(address_.empty()) << "qovhost serve did not start:\n" << output();
 }

@@ -56,7 +56,8 @@ Outcome RunQovHost(std::string_view arguments, std::string_view input = {}, cons
 // "qovhost serve" on a free port of 127.0.0.1, ready for calls.
 class HostProcess : public ChildProcess {
 public:
-    explicit HostProcess(std::string_view rights = "read,write,run", std::string_view listen = "127.0.0.1:0");
+    explicit HostProcess(std::string_view rights = "read,write,run", std::string_view listen = "127.0.0.1:0",
+                         const std::string& program = QovHostPath());
 
     // As in "127.0.0.1:7700".
     const std::string& address() const { return address_; }

@@ -43,8 +43,10 @@ struct Connection {
     void cutOff() {
         if (std::exchange(cut, true))
             return;
-        for (const SOCKET socket : {caller, target})
+        for (const SOCKET socket : {caller, target}) {
             shutdown(socket, SD_BOTH);
+            CancelIoEx(reinterpret_cast<HANDLE>(socket), nullptr);  // a receive that is waiting already
+        }
     }
 };
 

@@ -1,0 +1,149 @@
+// Random statements on random trees, each spoilt by one fault and then run again.
+#include <gtest/gtest.h>
+
+#include "common/basics/fixed_text.h"
+#include "soak/soak_host.h"
+#include "soak/verdict.h"
+#include "support/files.h"
+#include "support/relay.h"
+
+namespace qov::test {
+namespace {
+
+constexpr uint32_t kUsualRounds = 11;
+constexpr DWORD kNoSuchFolder = 34;
+
+// More than it takes to open a session, and less than it takes to touch a file.
+constexpr uint64_t kGreetingBytes = 1200;
+
+constexpr const char* kFaultNames[] = {"no fault",   "link cut",  "killed",         "disk full",
+                                       "unreadable", "one error", "source shrinks", "source vanishes"};
+
+// The Hosts outlive the rounds, so that what one round leaves behind in them trips up a later one.
+class Programs {
+public:
+    static std::string Path(bool faulty) { return faulty ? BuildPath("tests\\faulty_host.exe") : QovHostPath(); }
+
+    SoakHost& Host(bool faulty) {
+        std::optional<SoakHost>& host = hosts_[faulty];
+        if (!host || !host->running())
+            host.emplace(Path(faulty));
+        return *host;
+    }
+
+private:
+    std::optional<SoakHost> hosts_[2];
+};
+
+class Round {
+public:
+    Round(uint32_t seed, Programs& programs) : seed_(seed), programs_(programs) {}
+
+    // Returns how it went, for the tally.
+    std::string Play() {
+        const std::string fault = kFaultNames[static_cast<int>(scenario_.fault)];
+        SCOPED_TRACE(testing::Message() << "scripts/soak 1 " << seed_ << "\n"
+                                        << statement_ << "\n"
+                                        << fault << " at the " << (scenario_.atSource ? "source" : "target")
+                                        << " after " << scenario_.delay << ' ' << scenario_.victim);
+        WriteSnapshot(source_, scenario_.trees.source);
+        WriteSnapshot(target_, scenario_.trees.target);
+
+        const Outcome first = Run(scenario_.fault);
+        const bool struck = SharedFaultPlan().struck;
+        SCOPED_TRACE(testing::Message() << "The first run gave " << first.exitCode << ": " << first.output);
+        const Trees between = Read();
+        if (struck && !scenario_.victim.empty())
+            TakeOverTheChange(between);
+        ExpectNothingLost(scenario_, between);
+        EXPECT_TRUE(struck || first.exitCode == 0);
+        if (first.exitCode == 0)
+            ExpectDone(scenario_.statement, scenario_.trees, between);
+
+        const bool movedAway = !Exists(source_);
+        const Outcome second = Run(Fault::None);
+        EXPECT_EQ(second.exitCode, movedAway ? kNoSuchFolder : 0) << second.output;
+        const Trees after = Read();
+        ExpectDone(scenario_.statement, between, after);
+        ExpectConverged(scenario_, between, after);
+        return fault + (!struck ? ", not struck" : first.exitCode == 0 ? ", got over" : ", reported");
+    }
+
+private:
+    Outcome Run(Fault fault) {
+        const bool inFiles = scenario_.fault != Fault::None && scenario_.fault != Fault::LinkCut;
+        const bool atHost = scenario_.atSource == scenario_.statement.fromHost;
+        SoakHost& host = programs_.Host(inFiles && atHost);
+        const size_t visits = host.Visits();
+        Relay relay(host.port());
+        if (fault == Fault::LinkCut)
+            relay.cutAfter(scenario_.delay);
+        FaultPlan& plan = Arm(fault);
+
+        constexpr const char* kCompressions[] = {"None", "Low", "High"};
+        dir_.write("run.kjs", ConnectLine(relay.address(), kCompressions[seed_ % 3]) + statement_);
+        ChildProcess guest(Programs::Path(inFiles && !atHost), "script run.kjs", {}, dir_.path());
+        const bool ended = WaitUntil([&] { return !guest.running() || !host.running(); });
+        relay.cut();  // Wine now and then keeps the sockets of an ended process open, which Windows does not.
+        const std::optional<DWORD> exitCode = guest.wait();
+        EXPECT_TRUE(ended && exitCode) << "The statement did not end.";
+        guest.kill();
+
+        EXPECT_TRUE(host.WaitUntilAlone(visits + (relay.bytesCarried() > kGreetingBytes))) << "A session lives on.";
+        EXPECT_TRUE(host.running() || (fault == Fault::Killed && plan.struck)) << host.output();
+        if (fault == Fault::LinkCut)
+            plan.struck = relay.bytesCarried() >= scenario_.delay;
+        plan.fault = Fault::None;
+        return {exitCode.value_or(STILL_ACTIVE), guest.output()};
+    }
+
+    FaultPlan& Arm(Fault fault) const {
+        FaultPlan& plan = SharedFaultPlan();
+        EXPECT_TRUE(CopyText(plan.path, (scenario_.atSource ? source_ : target_) + scenario_.victim));
+        plan.countdown = scenario_.delay;
+        plan.struck = false;
+        plan.fault = fault;
+        return plan;
+    }
+
+    Trees Read() const { return {ReadSnapshot(source_), ReadSnapshot(target_)}; }
+
+    // A source changed under the statement, which may have gone by the old version or by the new one.
+    void TakeOverTheChange(const Trees& found) {
+        const std::string& path = scenario_.victim;
+        Trees& trees = scenario_.trees;
+        const FileState old = trees.source.files[path];
+        const std::optional<FileState> copy = found.target.Find(path);
+        if (copy == old)
+            trees.target.files[path] = old;
+
+        // A move may have taken what was left of it.
+        const std::optional<FileState> rest = found.source.files.contains(path) ? found.source.Find(path) : copy;
+        trees.source.files.erase(path);
+        if (scenario_.fault == Fault::Shrinks) {
+            EXPECT_TRUE(rest && rest->content == old.content.substr(0, old.content.size() / 3)) << Describe(rest);
+            trees.source.files[path] = rest.value_or(old);
+        }
+    }
+
+    const uint32_t seed_;
+    Programs& programs_;
+    Scenario scenario_ = MakeScenario(seed_);
+    const TempDir dir_;
+    const std::string source_ = dir_ / "from\\";
+    const std::string target_ = dir_ / "to\\";
+    const std::string statement_ = scenario_.statement.Text(source_, target_);
+};
+
+TEST(Soak, NothingIsLostAndASecondRunConverges) {
+    const uint32_t firstSeed = Setting("QOV_SOAK_SEED", 1);
+    Programs programs;
+    std::map<std::string, int> tally;
+    for (uint32_t round = 0; round < Setting("QOV_SOAK_ROUNDS", kUsualRounds); ++round)
+        ++tally[Round(firstSeed + round, programs).Play()];
+    for (const auto& [ending, count] : tally)
+        std::printf("rounds: %d %s\n", count, ending.c_str());
+}
+
+}  // namespace
+}  // namespace qov::test
