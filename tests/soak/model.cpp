@@ -18,7 +18,7 @@ bool Sends(const Statement& statement, const FileState& file, const std::optiona
         return !statement.updateOnly;
     if (statement.verb == Verb::Sync && file.written <= existing->written + kTimeTolerance)
         return false;
-    if (existing->written == kPartialTime && existing->content.size() <= file.content.size())
+    if (existing->written == kPartialTime)
         return true;
     return statement.overwrite && (!existing->protection || statement.overwriteProtected);
 }

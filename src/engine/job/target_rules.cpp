@@ -64,8 +64,7 @@ DWORD CheckNearestReadable(std::string_view folder, UserContext context) {
 QovResult JudgeExistingTarget(const FileBeginMsg& incoming, const KJFileEntry& existing, uint32_t tolerance) {
     const JobFlags flags = incoming.flags;
     // What a broken transfer left is never skipped: the next run would report success for half a file.
-    const bool unfinished =
-        existing.dates.write == kPartialDate && incoming.dates.write != kPartialDate && existing.size <= incoming.size;
+    const bool unfinished = existing.dates.write == kPartialDate && incoming.dates.write != kPartialDate;
     if (flags.has(JobFlag::CompareTimes) && !unfinished) {
         if (const QovResult verdict = CompareTimes(incoming, existing, tolerance); verdict != QovResult::Ok)
             return verdict;
