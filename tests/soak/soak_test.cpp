@@ -52,7 +52,8 @@ public:
         const Outcome first = Run(scenario_.fault);
         const bool struck = SharedFaultPlan().struck;
         SCOPED_TRACE(testing::Message() << "The first run gave " << first.exitCode << ": " << first.output);
-        const Trees between = Read();
+        const Trees left = Read();
+        const Trees between = WithoutLeftovers(left);
         if (struck && !scenario_.victim.empty())
             TakeOverTheChange(between);
         ExpectNothingLost(scenario_, between);
@@ -64,7 +65,7 @@ public:
         const Outcome second = Run(Fault::None);
         EXPECT_EQ(second.exitCode, movedAway ? kNoSuchFolder : 0) << second.output;
         const Trees after = Read();
-        ExpectDone(scenario_.statement, between, after);
+        ExpectDone(scenario_.statement, left, after);
         ExpectConverged(scenario_, between, after);
         return fault + (!struck ? ", not struck" : first.exitCode == 0 ? ", got over" : ", reported");
     }
@@ -107,6 +108,15 @@ private:
     }
 
     Trees Read() const { return {ReadSnapshot(source_), ReadSnapshot(target_)}; }
+
+    // A temporary file stays when its process is killed, or when deleting it is what fails.
+    Trees WithoutLeftovers(Trees trees) const {
+        if (scenario_.fault == Fault::Killed || scenario_.fault == Fault::OneError) {
+            for (Snapshot* tree : {&trees.source, &trees.target})
+                std::erase_if(tree->files, [](const auto& file) { return file.first.ends_with(".TMP"); });
+        }
+        return trees;
+    }
 
     // A source changed under the statement, which may have gone by the old version or by the new one.
     void TakeOverTheChange(const Trees& found) {

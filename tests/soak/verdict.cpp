@@ -71,8 +71,6 @@ void ExpectDone(const Statement& statement, const Trees& before, const Trees& af
 void ExpectNothingLost(const Scenario& scenario, const Trees& after) {
     const Trees wanted = Predict(scenario.statement, scenario.trees);
     for (const History& file : Histories(scenario.trees, wanted, after)) {
-        if (!file.before && !file.wanted && file.path.ends_with(".TMP") && scenario.fault == Fault::Killed)
-            continue;
         if (file.before == file.wanted) {
             EXPECT_TRUE(file.found == file.before) << "It was to stay as it was: the " << file;
         } else {
