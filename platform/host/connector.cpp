@@ -2,6 +2,7 @@
 
 #include <qov/browse.h>
 #include <qov/memory.h>
+#include <qov/script.h>
 
 #include <fstream>
 
@@ -11,22 +12,19 @@
 namespace qovhost {
 namespace {
 
-// The high byte of KJ_GUEST_POST's wParam. The low byte is 0, or why the connection failed.
-enum class Answer : uint8_t { Connected = 1, Finished = 3 };
-
 // The module posts this when a script has hung up, and then waits to be told that the session is over.
 constexpr UINT kScriptHungUp = WM_APP;
 
 HWND connectorWindow;
 
-void Post(uint32_t window, uint32_t message, Answer answer, uint8_t failure = 0, const void* block = nullptr) {
+void Post(uint32_t window, uint32_t message, QovScriptPost answer, uint8_t failure = 0, const void* block = nullptr) {
     PostMessageA(reinterpret_cast<HWND>(window), message, MAKEWORD(failure, answer), reinterpret_cast<LPARAM>(block));
 }
 
 LRESULT CALLBACK ConnectorProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message != kScriptHungUp)
         return DefWindowProcA(window, message, wParam, lParam);
-    Post(lParam, wParam, Answer::Finished);
+    Post(lParam, wParam, QOV_POST_FINISHED);
     return 0;
 }
 
@@ -47,7 +45,7 @@ void Connect(const std::string& host, uint32_t window, uint32_t message) {
         block->notifyWParam = message;
         block->notifyLParam = window;
     }
-    Post(window, message, Answer::Connected, usable ? PXR_OK : PXR_NAME_NOT_FOUND, block);
+    Post(window, message, QOV_POST_CONNECTED, usable ? PXR_OK : PXR_NAME_NOT_FOUND, block);
 }
 
 std::string ReadPhonebook(const char* path) {
@@ -73,7 +71,11 @@ void ConnectByProfile(const QovAppMsg& request) {
 }
 
 void ConnectByPhonebook(const QovAppMsg& request) {
-    Connect(ReadPhonebook(request.connectText.text), request.connectText.window, request.connectText.message);
+    // A script that named a transport address needs help only to call it again.
+    const auto& connect = request.connectText;
+    PxrAddress address;
+    const bool isAddress = PxrAddressFromText(connect.text, &address);
+    Connect(isAddress ? connect.text : ReadPhonebook(connect.text), connect.window, connect.message);
 }
 
 }  // namespace qovhost
