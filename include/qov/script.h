@@ -117,5 +117,6 @@ QOV_ASSERT_SIZE(QovSharedArea, 53854);
 //   GET PROGRESS  Returns a percentage.
 //   CANCEL        Ends the running statement.
 //   SCRIPTEND     Hangs up, writes the log and ends the id. A running statement gives QOV_SCRIPT_BUSY and ends first.
+//                 Off the scripts' own thread it waits for the log, and gives 10 or 11 when that could not be written.
 // Anything else is a statement. It returns a QovScriptAnswer or, accepted with QOV_SCRIPT_WAIT, its result.
 QOV_API uint32_t QOV_CALL QovScriptExecute(uint32_t handle, const char* command);

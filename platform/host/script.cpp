@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <thread>
+#include <utility>
 
 #include "commands.h"
 #include "message_loop.h"
@@ -78,7 +79,10 @@ public:
         done_.reset(OpenEventA(SYNCHRONIZE, FALSE, Slot().eventName));
         Await();
     }
-    ~ScriptRun() { QovScriptExecute(id_, "SCRIPTEND"); }
+    ~ScriptRun() { End(); }
+
+    // The result of writing the log.
+    uint32_t End() { return id_ ? QovScriptExecute(std::exchange(id_, 0), "SCRIPTEND") : kOk; }
 
     uint32_t Execute(const std::string& statement) {
         // These speak to the module about a script, and have no place in one.
@@ -110,18 +114,27 @@ private:
     std::unique_ptr<void, decltype(&CloseHandle)> done_{nullptr, CloseHandle};
 };
 
-int RunLines(const std::string& name, const std::vector<std::string>& lines) {
-    ScriptRun run;
+uint32_t RunLines(ScriptRun& run, const std::string& name, const std::vector<std::string>& lines) {
     for (size_t index = 0; index < lines.size() && !StartsWithWord(lines[index], "SCRIPTEND"); ++index) {
         if (StartsWithWord(lines[index], "SCRIPT"))
             continue;
         if (const uint32_t result = run.Execute(lines[index]); result != kOk) {
             std::fprintf(stderr, "%s:%zu: %s (%u)\n", name.c_str(), index + 1,
                          Explain(result, run.Slot().exError).c_str(), result);
-            return static_cast<int>(std::min<uint32_t>(result, kHighestExitCode));
+            return result;
         }
     }
     return kOk;
+}
+
+// The exit code.
+int RunScript(const std::string& name, const std::vector<std::string>& lines) {
+    ScriptRun run;
+    const uint32_t result = RunLines(run, name, lines);
+    const uint32_t logResult = run.End();
+    if (logResult != kOk)
+        std::fprintf(stderr, "%s: %s (%u)\n", name.c_str(), QovErrorString(logResult), logResult);
+    return static_cast<int>(std::min<uint32_t>(result != kOk ? result : logResult, kHighestExitCode));
 }
 
 }  // namespace
@@ -141,7 +154,7 @@ int Script(Arguments& arguments) {
     std::exception_ptr failure;
     std::thread driver([&] {
         try {
-            Quit(RunLines(name, lines));
+            Quit(RunScript(name, lines));
         } catch (...) {
             failure = std::current_exception();
             Quit(0);

@@ -72,7 +72,7 @@ void ScriptFixture::Begin(ScriptFlags flags) {
     script = ScriptCreate(flags);
     script->observer = this;
     script->onStatementEnd = [this] { ++statementEnds; };
-    script->onDestroyed = [this] { script = nullptr; };
+    script->onDestroyed = [this](QovResult) { script = nullptr; };
 }
 
 void ScriptFixture::End() {

@@ -36,9 +36,10 @@ protected:
     // Those of one command that the application has seen.
     std::vector<QovAppMsg> Requests(QovAppCommand command) const;
 
-    // As "TAG error text".
+    // What the observer was told; records as "TAG error text".
     std::vector<std::string> logged;
     std::vector<std::string> replayed;
+    std::vector<std::string> notices;
     int statementEnds = 0;
 
     TempDir temp;
@@ -49,6 +50,7 @@ private:
     static uint32_t QOV_CALL Callback(QovAppMsg* message);
     void OnLogged(const LogRecord& record, std::string_view) override;
     void OnReplayed(const LogRecord& record, std::string_view) override;
+    void OnNotice(std::string_view text) override { notices.emplace_back(text); }
 };
 
 }  // namespace qov::test

@@ -184,6 +184,14 @@ TEST_F(ScriptRuns, TheLogTellsTheRunInLinesOfOneLength) {
     EXPECT_EQ(log.substr(205 + 43, 6), "Title ");
 }
 
+TEST_F(ScriptRuns, ALogThatCannotBeWrittenFailsTheRun) {
+    const std::string set = R"(SET Log=$\none\run.log)";
+    const Outcome outcome = RunScript(set);
+    EXPECT_EQ(outcome.exitCode, 10u);
+    EXPECT_EQ(outcome.output, "test.kjs: Error opening log file (10)\n");
+    EXPECT_EQ(RunScript(set + "\nCOPY a b").exitCode, 9u);
+}
+
 // This process never calls QovInit: it borrows a Guest that is busy with a script of its own.
 TEST_F(ScriptRuns, AnotherProcessRunsStatementsInAGuest) {
     EXPECT_EQ(QovScriptExecute(0, "SCRIPT"), 3u);

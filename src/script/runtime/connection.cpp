@@ -22,11 +22,12 @@ bool HasStarted(const Statement& statement) {
 }
 
 void LogCall(Script& script) {
-    script.log.Add(LogRecord{.type = LogType::Call, .text = script.connection.statement});
+    script.log.ScriptLogRecord(LogRecord{.type = LogType::Call, .text = script.connection.statement});
 }
 
 void LogCallEnd(Script& script, Outcome outcome) {
-    script.log.Add(LogRecord{.type = LogType::CallEnd, .error = outcome.result, .exError = outcome.exError});
+    script.log.ScriptLogRecord(
+        LogRecord{.type = LogType::CallEnd, .error = outcome.result, .exError = outcome.exError});
 }
 
 // Whether the application was told, and so will answer with QOV_POST_FINISHED.
@@ -190,7 +191,7 @@ void ScriptCloseLink(Script& script) {
     if (!script.link.IsOpen())
         return;
     HangUp(script);
-    script.log.Add(LogRecord{.type = LogType::ConnectEnd});
+    script.log.ScriptLogRecord(LogRecord{.type = LogType::ConnectEnd});
     script.link.Close();
     script.formerSessions = {};
 }
@@ -208,7 +209,7 @@ void ScriptOnHello(Script& script, const FTHelloBody& hello) {
     script.managerHello = hello;
     if (script.current.Command() == SCMD_XCONNECT)
         return ScriptPostUser(script, QovResult::Ok);
-    script.log.Add(LogRecord{.type = LogType::Connect, .text = "Internal connect"});
+    script.log.ScriptLogRecord(LogRecord{.type = LogType::Connect, .text = "Internal connect"});
     ConnectHost(script);
 }
 

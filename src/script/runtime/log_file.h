@@ -20,6 +20,6 @@ constexpr uint32_t kLogVersion = 100;
 std::optional<std::string> TransferLogPath(std::string_view name);
 
 // Writes one run, unless the settings name no file. The lines are given without their trailing blanks and CR LF.
-QovResult ScriptWriteLog(const LogSettings& settings, const std::deque<std::string>& lines);
+[[nodiscard]] QovResult ScriptWriteLog(const LogSettings& settings, const std::deque<std::string>& lines);
 
 }  // namespace qov

@@ -82,19 +82,20 @@ private:
 
         script_->observer = this;
         script_->onStatementEnd = [this] { ScriptSlotCallback(); };
-        script_->onDestroyed = [this] { Release(); };
+        script_->onDestroyed = [this](QovResult logResult) { Release(logResult); };
         ScriptSlotComplete(QovResult::Ok, 0);
     }
 
     void End() {
         if (ScriptSendCommand(std::exchange(script_, nullptr), "SCRIPTEND") != QovResult::Ok)
-            Release();
+            Release(QovResult::Ok);
     }
 
     // Nothing writes to the slot after this.
-    void Release() {
+    void Release(QovResult logResult) {
         script_ = nullptr;
         slot_.endRequest = 0;
+        SlotWord(&slot_.status).Replace(QOV_SCRIPT_RUNNING, ToCode(logResult));
         SlotWord(&slot_.scriptId).Exchange(0);
         SetEvent(std::exchange(event_, {}).get());
     }

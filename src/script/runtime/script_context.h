@@ -86,8 +86,8 @@ struct ScriptContext {
     HWND promptOwner = nullptr;
     bool logTreePending = false;  // asks for ScriptObserver::OnReplayed
 
-    // After "SCRIPTEND", when the log has been written and the context is about to go.
-    std::function<void()> onDestroyed;
+    // After "SCRIPTEND", when the context is about to go, with the result of writing the log.
+    std::function<void(QovResult logResult)> onDestroyed;
 };
 
 // What "SCRIPT" does. The script belongs to its hidden window and lives until "SCRIPTEND". Null when it cannot be made.

@@ -104,11 +104,16 @@ public:
             return QOV_SCRIPT_BUSY;
         }
         const DWORD ownerThread = GetWindowThreadProcessId(Owner(), nullptr);
-        if (ownerThread != 0 && ownerThread != GetCurrentThreadId()) {
-            while (IsOurs() && WaitForSingleObject(event_.get(), kEndMilliseconds) == WAIT_OBJECT_0) {
-            }
+        if (ownerThread == 0 || ownerThread == GetCurrentThreadId())
+            return QOV_SCRIPT_ACCEPTED;
+        while (IsOurs() && WaitForSingleObject(event_.get(), kEndMilliseconds) == WAIT_OBJECT_0) {
         }
-        return QOV_SCRIPT_ACCEPTED;
+
+        // The freed slot holds the result of writing the log, until the next script takes it.
+        const uint32_t logResult = Status();
+        if (logResult == QOV_SCRIPT_RUNNING || slot_.eventNumber != eventNumber_)
+            return QOV_SCRIPT_ACCEPTED;
+        return logResult;
     }
 
 private:

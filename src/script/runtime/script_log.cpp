@@ -95,21 +95,21 @@ std::string ScriptRecordSides(std::string_view statement, JobFlags transferFlags
     return text;
 }
 
-void ScriptLog::Add(const LogRecord& record) {
+void ScriptLog::ScriptLogRecord(const LogRecord& record) {
     if (script_.observer)
         script_.observer->OnRecord(record, std::nullopt);
 
     for (size_t host = 0; host < kMaxScriptHosts; ++host) {
-        Release(host);
+        ScriptFlushPending(host);
         script_.stats[host].sourceName.clear();
         script_.stats[host].targetName.clear();
         script_.stats[host].lastFolder.clear();
     }
     if (record.type != LogType::Connect && record.type != LogType::ConnectEnd)
-        Log(record);
+        ScriptLogLine(record);
 }
 
-void ScriptLog::Add(StatusMsg report) {
+void ScriptLog::ScriptLogRecord(StatusMsg report) {
     const auto host = ScriptFindHost(script_, report.slotId);
     if (!host)
         return;
@@ -124,17 +124,17 @@ void ScriptLog::Add(StatusMsg report) {
         return;
 
     if (record.type == LogType::ReadName || held_[*host].size() == kMaxHeldRecords)
-        Release(*host);
+        ScriptFlushPending(*host);
     held_[*host].push_back(std::move(record));
 }
 
-void ScriptLog::Release(size_t host) {
+void ScriptLog::ScriptFlushPending(size_t host) {
     for (const LogRecord& record : held_[host])
-        Log(record);
+        ScriptLogLine(record);
     held_[host].clear();
 }
 
-void ScriptLog::Log(const LogRecord& record) {
+void ScriptLog::ScriptLogLine(const LogRecord& record) {
     if (script_.observer && std::exchange(script_.logTreePending, false)) {
         for (const std::string& earlier : lines_) {
             if (const auto parsed = LogRecordParse(earlier))

@@ -19,11 +19,11 @@ public:
     explicit ScriptLog(ScriptContext& script) : script_(script) {}
 
     // A record of the script's own.
-    void Add(const LogRecord& record);
+    void ScriptLogRecord(const LogRecord& record);
 
     // A job's report. The two jobs of a SYNC run at once, so the reports about one file are held back and logged
     // together. One from a session that the script does not have is dropped.
-    void Add(StatusMsg report);
+    void ScriptLogRecord(StatusMsg report);
 
     // From now on every line also goes into this list box of the script's window.
     void ShowIn(int listBox) { listBox_ = listBox; }
@@ -32,8 +32,8 @@ public:
     const std::deque<std::string>& Lines() const { return lines_; }
 
 private:
-    void Release(size_t host);
-    void Log(const LogRecord& record);
+    void ScriptFlushPending(size_t host);
+    void ScriptLogLine(const LogRecord& record);
 
     ScriptContext& script_;
     std::array<std::vector<LogRecord>, kMaxScriptHosts> held_;

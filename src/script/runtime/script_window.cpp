@@ -53,7 +53,7 @@ void ScriptExecStatement(Script& script) {
 
 void ScriptProcessReceive(Script& script, const CommMsg& message) {
     switch (message.code) {
-    case FTMSG_STATUS: return script.log.Add(message.As<StatusMsg>());
+    case FTMSG_STATUS: return script.log.ScriptLogRecord(message.As<StatusMsg>());
     case FTMSG_HELLO: return ScriptOnHello(script, message.As<FTHelloBody>());
     case FTMSG_OPEN: return ScriptOnOpenReply(script, message.As<OpenReply>());
     case FTMSG_RESULT: return ScriptOnSessionFailure(script, message.As<ResultMsg>());
@@ -83,7 +83,7 @@ private:
         ZWLSetTimer(Window(), kTickTimer, kTickMilliseconds);
         if (IsWatched())
             script.log.ShowIn(IDC_SCRIPT_LOG);
-        script.log.Add(LogRecord{.type = LogType::LogOpen});
+        script.log.ScriptLogRecord(LogRecord{.type = LogType::LogOpen});
     }
 
     // Only "SCRIPTEND" closes the window: until then its creator holds a pointer into it.
@@ -100,10 +100,10 @@ private:
         if (script.current.awaiting != Awaiting::Nothing)
             ScriptPostUser(script, QovResult::Cancelled);
         ScriptCloseLink(script);
-        script.log.Add(LogRecord{.type = LogType::LogClose});
-        ScriptWriteLog(script.settings.log, script.log.Lines());
+        script.log.ScriptLogRecord(LogRecord{.type = LogType::LogClose});
+        const QovResult written = ScriptWriteLog(script.settings.log, script.log.Lines());
         if (script.onDestroyed)
-            script.onDestroyed();
+            script.onDestroyed(written);
     }
 
     void OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -115,6 +115,7 @@ private:
                 ScriptExecStatement(script);
             break;
         case KJ_COMM_EVENT:
+            Trace(" QOV:ScriptProcessReceive ");
             script.link.Dispatch([this](const CommMsg& received) { ScriptProcessReceive(script, received); },
                                  [this](uint32_t status) { ScriptOnLinkFailure(script, status); });
             break;

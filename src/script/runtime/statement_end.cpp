@@ -56,7 +56,7 @@ std::string RecordText(const Script& script) {
 
 void ScriptStartRecord(Script& script) {
     script.current.records = RecordState::Started;
-    script.log.Add(LogRecord{.type = RecordTypesOf(script.current)->start, .text = RecordText(script)});
+    script.log.ScriptLogRecord(LogRecord{.type = RecordTypesOf(script.current)->start, .text = RecordText(script)});
 }
 
 void ScriptEndRecord(Script& script, Outcome outcome) {
@@ -66,10 +66,10 @@ void ScriptEndRecord(Script& script, Outcome outcome) {
         return;
 
     const bool started = before == RecordState::Started;
-    script.log.Add(LogRecord{.type = started ? types->end : types->start,
-                             .error = outcome.result,
-                             .exError = outcome.exError,
-                             .text = started && types->endText == EndText::None ? "" : RecordText(script)});
+    script.log.ScriptLogRecord(LogRecord{.type = started ? types->end : types->start,
+                                         .error = outcome.result,
+                                         .exError = outcome.exError,
+                                         .text = started && types->endText == EndText::None ? "" : RecordText(script)});
 }
 
 void ScriptPostUser(Script& script, Outcome outcome) {

@@ -105,6 +105,7 @@ void ScriptStartTransfer(Script& script) {
     script.questions = {.rules = settings.transferFlags & kJobRules};
     script.current.pending = {};
     script.current.oneJobMayFindNothing = SyncsOneFile(command, *forward);
+    script.current.cannotPurge = ClonesWithoutPurge(command, *forward);
     script.current.awaiting = Awaiting::Jobs;
     StartJob(script, 0, *forward);
     if (const auto backward = BackwardJob(command, *forward))
@@ -122,8 +123,11 @@ void ScriptOnJobResult(Script& script, const JobResult& result) {
         result.result == QovResult::FileNotFound && std::exchange(script.current.oneJobMayFindNothing, false);
     if (outcome.result == QovResult::Ok && !excused)
         outcome = {result.result, result.extended};
-    if (std::none_of(script.hosts.begin(), script.hosts.end(), [](const ScriptHostEntry& entry) { return entry.busy; }))
-        ScriptPostUser(script, outcome);
+    if (std::ranges::any_of(script.hosts, &ScriptHostEntry::busy))
+        return;
+    if (outcome.result == QovResult::Ok && script.current.cannotPurge)
+        outcome = {QovResult::FileNotFound};
+    ScriptPostUser(script, outcome);
 }
 
 void ScriptOnQuestion(Script& script, const FileQuestion& question) {

@@ -1,6 +1,7 @@
 #include "script/runtime/transfer_plan.h"
 
 #include "engine/app/validators.h"
+#include "engine/files/name_rules.h"
 #include "engine/util/path.h"
 
 namespace qov {
@@ -64,10 +65,16 @@ std::optional<JobStartMsg> BackwardJob(ScriptCommandId command, const JobStartMs
 bool SyncsOneFile(ScriptCommandId command, const JobStartMsg& forward) {
     const auto namesOneFile = [](std::string_view path) {
         const std::string_view file = QovPathSplitFile(path).file;
-        return !file.empty() && file.find_first_of("*?") == std::string_view::npos;
+        return !file.empty() && !HasWildcards(file);
     };
     return command == SCMD_SYNC && !forward.flags.hasAny({JobFlag::OneWay, JobFlag::UpdateOnly}) &&
            namesOneFile(forward.source) && namesOneFile(forward.target);
+}
+
+bool ClonesWithoutPurge(ScriptCommandId command, const JobStartMsg& forward) {
+    const std::string_view target = QovPathSplitFile(forward.target).file;
+    return command == SCMD_CLONE && HasWildcards(QovPathSplitFile(forward.source).file) &&
+           (target.empty() || target == ".");
 }
 
 QovResult CheckTransferRights(ScriptCommandId command, const JobStartMsg& forward, const FTHelloBody& local,

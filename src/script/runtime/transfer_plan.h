@@ -30,6 +30,10 @@ std::optional<JobStartMsg> BackwardJob(ScriptCommandId command, const JobStartMs
 // nothing to send, and that is no failure.
 bool SyncsOneFile(ScriptCommandId command, const JobStartMsg& forward);
 
+// Whether the statement clones a set of files into a folder that it gives no pattern for. Nothing is searched there,
+// so nothing is purged, and the folder may be no clone afterwards.
+bool ClonesWithoutPurge(ScriptCommandId command, const JobStartMsg& forward);
+
 // The hellos hold what this machine and what the host have granted.
 QovResult CheckTransferRights(ScriptCommandId command, const JobStartMsg& forward, const FTHelloBody& local,
                               const FTHelloBody& host);

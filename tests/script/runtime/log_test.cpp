@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "../../engine/file_fixtures.h"
 #include "script/runtime/log_file.h"
 #include "script/runtime/script_log.h"
 #include "support/files.h"
@@ -26,7 +27,7 @@ protected:
     }
 
     void Report(uint32_t session, LogType type, std::string text = {}, uint32_t value = 0, QovResult status = {}) {
-        log.Add(StatusMsg{session, type, status, value, std::move(text)});
+        log.ScriptLogRecord(StatusMsg{session, type, status, value, std::move(text)});
     }
 
     ScriptContext script;
@@ -46,7 +47,7 @@ TEST_F(ScriptRecords, TheReportsOfAFileAreNamedCountedAndLoggedTogether) {
     EXPECT_EQ(script.stats[0].totalDone, 100u);
 
     Report(1, LogType::ReadName, "a");
-    log.Add(LogRecord{.type = LogType::ConnectEnd});
+    log.ScriptLogRecord(LogRecord{.type = LogType::ConnectEnd});
     EXPECT_THAT(Entries(log.Lines()), ElementsAre("FILE RNAME,a", "FILE ROPEN,a", "FILE WNAME,b", "FILE WBLK ,b",
                                                   "FILE RNAME,a", "FILE RNAME,other"));
     EXPECT_EQ(script.stats[0].filesStarted, 1u);
@@ -59,7 +60,7 @@ TEST_F(ScriptRecords, AFloodOfReportsLosesNoErrorAndNoStatement) {
     for (int i = 0; i < 70'000; ++i)
         Report(1, LogType::FileSkipped);
     Report(1, LogType::FolderDeleted, "failed", 5, QovResult::IoError);
-    log.Add(LogRecord{.type = LogType::CopyEnd});
+    log.ScriptLogRecord(LogRecord{.type = LogType::CopyEnd});
 
     ASSERT_EQ(log.Lines().size(), 65'537u);
     EXPECT_THAT(log.Lines()[65'535], EndsWith("failed"));
@@ -72,7 +73,7 @@ TEST_F(ScriptRecords, TheSidesOfATransferAreLabelled) {
 
 TEST_F(ScriptRecords, AppendedRunsShareOneVersionLine) {
     const TempDir temp;
-    log.Add(LogRecord{.type = LogType::Set, .text = std::string(200, 'x')});
+    log.ScriptLogRecord(LogRecord{.type = LogType::Set, .text = std::string(200, 'x')});
     const auto linesAfter = [&](bool append) {
         EXPECT_EQ(ScriptWriteLog({temp / "run.log", "", append}, log.Lines()), QovResult::Ok);
         return temp.read("run.log").value().size() / double{kLogLineSize};
@@ -82,6 +83,8 @@ TEST_F(ScriptRecords, AppendedRunsShareOneVersionLine) {
     EXPECT_EQ(linesAfter(false), 4);
 
     EXPECT_EQ(ScriptWriteLog({temp / "no\\such.log"}, log.Lines()), QovResult::LogOpenError);
+    const FileFault full(FileOperation::Write, "run.log", ERROR_DISK_FULL);
+    EXPECT_EQ(ScriptWriteLog({temp / "run.log"}, log.Lines()), QovResult::LogWriteError);
     EXPECT_EQ(ScriptWriteLog({"none"}, log.Lines()), QovResult::Ok);
     EXPECT_EQ(TransferLogPath("D:run.log"), "D:run.log");
 }

@@ -1,10 +1,16 @@
 #include <gmock/gmock.h>
 #include <rurov.h>
 
+#include <atomic>
+
+#include "../../engine/file_fixtures.h"
 #include "../script_fixture.h"
 #include "common/basics/owned.h"
 #include "common/basics/strings.h"
+#include "engine/app/window_messages.h"
+#include "engine/util/path.h"
 #include "engine/wire/job_messages.h"
+#include "script/runtime/script.h"
 #include "support/process.h"
 #include "support/relay.h"
 
@@ -131,6 +137,56 @@ TEST_F(ScriptStatements, CancelEndsEachWaitOnce) {
     EXPECT_EQ(Run("WAIT 00:00:01 /Delay"), 0u);
 }
 
+TEST_F(ScriptStatements, ACancelledDelDeletesNoMore) {
+    temp.write("a\\kept.txt", "");
+    ASSERT_EQ(Run(kConnect), 0u);
+    for (const char* side : {"", " /Guest"}) {
+        // A slow disk that refuses everything: going through all of these would take ten seconds.
+        constexpr int kFiles = 100;
+        for (int i = 0; i < kFiles; ++i)
+            temp.write(Format("a\\%d.tmp", i), "");
+        std::atomic<int> attempts = 0;
+        const FileFault slow(FileOperation::Delete, ".tmp", [&](size_t&) {
+            ++attempts;
+            Sleep(100);
+            return ERROR_NOT_READY;
+        });
+
+        Start("DEL " + temp / "a\\*.*" + side);
+        ASSERT_TRUE(WaitUntil([&] { return attempts > 0; }));
+        ScriptSendCommand(script, "CANCEL");
+        EXPECT_EQ(Finish(), 5u) << side;
+        const int atTheEnd = attempts;
+        EXPECT_EQ(Run("DEL " + temp / "none.txt" + side), 0u);
+        EXPECT_EQ(attempts, atTheEnd);
+        EXPECT_TRUE(temp.has("a\\kept.txt"));
+    }
+}
+
+TEST_F(ScriptStatements, APeerThatIsNoCommandManagerIsLeft) {
+    Start("xCONNECT QOV-LOCAL");
+    SendMessageA(script->scriptWindow, KJ_SCRIPT_EVENT, 0, 0);
+    ScriptOnHello(static_cast<Script&>(*script), {.kind = SessionKind::Browse});
+    EXPECT_EQ(Finish(), 7u);
+    EXPECT_EQ(Run(kConnect), 0u);
+}
+
+TEST_F(ScriptStatements, AnOlderHostRunsProgramsAndKnowsNoOtherCommand) {
+    ASSERT_EQ(Run(kConnect), 0u);
+    Rights& announced = script->hosts[0].hello.rights;
+    announced.clear({Right::SystemCommands, Right::UserCommands});
+    for (const char* statement : {"DEL x", "LOGOFF", "RESTART", "POWEROFF", "LOCKWORKSTATION", "USERCMD x"})
+        EXPECT_EQ(Run(statement), 17u) << statement;
+
+    const std::string run = "RUN \"cmd.exe /c md " + temp / "made" + "\" /Timeout=60";
+    EXPECT_EQ(Run(run), 0u);
+    EXPECT_TRUE(temp.has("made"));
+    announced.clear(Right::Read);
+    EXPECT_EQ(Run(run), 14u);
+    announced.clear(Right::Write);
+    EXPECT_EQ(Run(run), 15u);
+}
+
 TEST_F(ScriptStatements, TheApplicationHangsUpUnlessItOnlyReportsAnError) {
     Start("WAIT 00:00:01 /Delay");
     PostMessageA(script->scriptWindow, KJ_GUEST_POST, MAKEWORD(24, QOV_POST_HANG_UP), 0);
@@ -235,6 +291,15 @@ TEST_F(ScriptStatements, ATransferIntoItsOwnSourceIsRefused) {
     EXPECT_EQ(Run(Transfer("COPY", "a\\*.*", "ab\\", "/S")), 0u);
 }
 
+TEST_F(ScriptStatements, ACloneThatCouldNotPurgeIsNoSuccess) {
+    temp.write("a\\one.txt", "one");
+    temp.write("b\\extra.txt", "extra");
+    ASSERT_EQ(Run(kConnect), 0u);
+    EXPECT_EQ(Run(Transfer("CLONE", "a\\*.*", "b\\")), 35u);
+    EXPECT_EQ(Run(Transfer("CLONE", "a\\one.txt", "b\\")), 0u);
+    EXPECT_EQ(ReadTree(temp / "b"), (Tree{{"extra.txt", "extra"}, {"one.txt", "one"}}));
+}
+
 TEST_F(ScriptStatements, BrowseGivesOneEntryAtATime) {
     temp.write("only.txt", "12345");
     ASSERT_EQ(Run(kConnect), 0u);
@@ -254,6 +319,34 @@ TEST_F(ScriptStatements, ALateObserverIsToldWhatWasLoggedBefore) {
     Run("SET Delta=No");
     Run("SET /Delta");
     EXPECT_THAT(replayed, ElementsAre("LOG OPEN 0", "SET 0 SET /Delta"));
+}
+
+TEST_F(ScriptStatements, ASpecialRightOpensItsOwnFilesOnly) {
+    const std::string inventory = QovExpandEnv("%TEMP%").value();
+    WriteWholeFile(inventory + "\\SI_OUT.XML", "out");
+    SetEnvironmentVariableA("RootConfig", (temp / "").c_str());
+    const std::string file = temp.write("file.txt", "text");
+
+    // The first session is this side's own, and keeps its rights.
+    ASSERT_EQ(Run("xCONNECT QOV-LOCAL"), 0u);
+    application.rights = {.rights2 = QOV_RIGHT2_INVENTORY | QOV_RIGHT2_RECEIVE_MESSAGE};
+    ASSERT_EQ(Run(kConnect), 0u);
+
+    const std::pair<std::string, uint32_t> cases[] = {
+        {"COPY " + file + " %TEMP%\\InvCuItm.xml", 0},
+        {"COPY " + file + " %TEMP%\\other.xml", 15},
+        {"DEL %TEMP%\\InvCuItm.xml", 0},
+        {"DEL %TEMP%\\SI_OUT.XML", 15},
+        {"COPY %TEMP%\\SI_OUT.XML " + temp / "got.xml" + " /Copy=H_G", 0},
+        {"COPY " + file + ' ' + temp / "stolen.txt" + " /Copy=H_G", 14},
+        {"COPY " + file + " %RootConfig%Messages\\note.rtf", 0},
+        {"COPY " + file + " %RootConfig%Messages\\..\\note.rtf", 15},
+    };
+    for (const auto& [statement, code] : cases)
+        EXPECT_EQ(Run(statement), code) << statement;
+    EXPECT_EQ(temp.tree(),
+              (Tree{{"Messages\\", ""}, {"Messages\\note.rtf", "text"}, {"file.txt", "text"}, {"got.xml", "out"}}));
+    EXPECT_FALSE(Exists(inventory + "\\InvCuItm.xml"));
 }
 
 // A Host in another process, behind a relay that cuts the link.
@@ -287,6 +380,24 @@ TEST_F(ScriptReconnect, ABrokenTransferStartsAgain) {
     EXPECT_TRUE(temp.read("b\\big.bin") == content);
     EXPECT_THAT(logged, Contains(StartsWith("COPY END 81")).Times(1));
     EXPECT_THAT(logged.back(), StartsWith("COPY END 0"));
+}
+
+TEST_F(ScriptReconnect, ACancelCountsDownWhileTheHostIsSilent) {
+    temp.write("a\\big.bin", RandomBytes(4'000'000));
+    ASSERT_EQ(Run(kConnectByName), 0u);
+    relay.stallAfter(1'000'000);
+    Start(Transfer("COPY", "a\\big.bin", "b\\", "/Copy=H_G"));
+    ASSERT_TRUE(WaitUntil([&] { return relay.stalled(); }));
+
+    ScriptSendCommand(script, "CANCEL");
+    ASSERT_TRUE(WaitUntil([&] { return notices.size() >= 3; }));
+    EXPECT_EQ(notices[0], "Canceling transfer, please wait.");
+    unsigned seconds = 0;
+    ASSERT_EQ(std::sscanf(notices[1].c_str(), "Canceling transfer, please wait %u seconds.", &seconds), 1);
+    EXPECT_EQ(notices[2], Format("Canceling transfer, please wait %u seconds.", seconds - 1));
+
+    relay.cut();
+    EXPECT_EQ(Finish(), 5u);
 }
 
 TEST_F(ScriptReconnect, ALostHostEndsTheStatementAndTheNextConnectWorks) {
