@@ -119,6 +119,21 @@ TEST(Dialogs, ObjectOutlivesTheHandlerThatDestroysItsWindow) {
     EXPECT_THAT(log, ElementsAre("it destroyed", "it still here", "it deleted"));
 }
 
+TEST(Dialogs, OneMoreThanTheWindowArrayHoldsIsReportedAndStillOpens) {
+    Texts log;
+    UiThread ui;
+    const auto open = [&] { return Dialog::OpenModeless(std::make_unique<SmallDialog>(log, ""), nullptr); };
+    for (int i = 0; i < 50; ++i)
+        ASSERT_TRUE(ui.Call(open));
+
+    auto opened = ui.Start(open);
+    EXPECT_EQ(AnswerMessageBox("ZWL ERROR"), "ZWLAllocWindow; No room in array");
+    const HWND last = opened.get();
+    PostMessageA(last, WM_CLOSE, 0, 0);
+    EXPECT_EQ(AnswerMessageBox("ZWL ERROR"), "ZWLFreeWindow; Window not found");
+    EXPECT_TRUE(WaitUntilClosed(last));
+}
+
 TEST(Dialogs, MessageBoxAnswersWithCommandIds) {
     UiThread ui;
     auto answer = ui.Start([] { return ZWLMessageBox(nullptr, "Sure?", "Ask", ZWL_MB_YESNO | ZWL_MB_WARNING); });
