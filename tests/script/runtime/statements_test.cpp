@@ -371,7 +371,7 @@ TEST_F(ScriptReconnect, ABrokenTransferStartsAgain) {
     EXPECT_TRUE(Requests(QOV_CMD_CONNECT_TEXT).empty());
 
     relay.stallAfter(1'000'000);
-    Start(Transfer("COPY", "a\\big.bin", "b\\", "/OverwriteExisting"));
+    Start(Transfer("COPY", "a\\big.bin", "b\\"));  // what has arrived must not count as an existing file
     ASSERT_TRUE(WaitUntil([&] { return relay.stalled(); }));
     relay.cut();
     relay.resume();
