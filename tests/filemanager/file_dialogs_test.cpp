@@ -5,7 +5,6 @@
 #include "file_manager_fixture.h"
 #include "filemanager/dialogs/item_text.h"
 #include "filemanager/dialogs/resource_ids.h"
-#include "support/relay.h"
 #include "zwl/items.h"
 
 namespace qov::test {
@@ -49,17 +48,6 @@ protected:
     bool IsReadOnly(std::string_view name) {
         return GetFileAttributesA((remote / name).c_str()) & FILE_ATTRIBUTE_READONLY;
     }
-
-    void OpenThroughRelay() {
-        host.emplace();
-        relay.emplace(host->port());
-        OpenWindow(ParamsFor(relay->address()));
-        WaitForBothFolders();
-    }
-
-    void TearDown() override { CloseWindow(); }
-
-    std::optional<Relay> relay;
 };
 
 TEST_F(FileDialogs, SelectsAndDeselectsByARememberedMask) {

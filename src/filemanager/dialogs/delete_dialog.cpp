@@ -92,14 +92,14 @@ private:
             request.path = WithBackslash(request.path).append(kAllFiles);
         }
         SetText(IDC_DELETE_ITEM, pane_.Folder() + request.path);
-        if (!pane_.Client().ReqDelete(request)) {
+        if (!pane_.Client().BrowseReqDelete(request)) {
             refusal_ = QovResult::PathNotFound;
             Finish();
         }
     }
 
     // Only a path can be too long, and an answer has none.
-    void Answer(DeleteFlags answer) { std::ignore = pane_.Client().ReqDelete({answer}); }
+    void Answer(DeleteFlags answer) { std::ignore = pane_.Client().BrowseReqDelete({answer}); }
 
     void Finish() {
         listener_.reset();

@@ -1,17 +1,13 @@
 #include "filemanager/dialogs/drive_info_dialog.h"
 
-#include <array>
-#include <numeric>
 #include <optional>
 #include <vector>
 
-#include "common/basics/strings.h"
 #include "dialogs/item_helpers.h"
 #include "engine/util/locale.h"
 #include "filemanager/dialogs/item_text.h"
 #include "filemanager/dialogs/resource_ids.h"
 #include "filemanager/pane/drive_combo.h"
-#include "filemanager/resource_ids.h"
 #include "zwl/dialog.h"
 #include "zwl/system.h"
 
@@ -30,25 +26,23 @@ public:
 
 private:
     void OnInit() override {
-        std::array<int, kPlaceImageCount> bitmaps;
-        std::iota(bitmaps.begin(), bitmaps.end(), IDB_FIRST_PLACE);
         Combo().SetColumns({.widths = {kLetterCharacters * zwlSysInfo.charWidth}});
-        Combo().LoadBitmaps(bitmaps);
+        LoadPlaceImages(Combo());
         Combo().UseIconTitleFont();
         ShowWaiting(true);
 
         listener_.emplace(client_, [this](const CommMsg& reply) { OnReply(reply); });
-        client_.ReqVolumes();
+        client_.BrowseReqVolumes();
     }
 
     void OnReply(const CommMsg& reply) {
         if (reply.code != FTMSG_VOLUMES)
             return;
         listener_.reset();
-        volumes_ = reply.As<VolumesReply>().volumes;
-        std::erase_if(volumes_, [](const VolumeRow& volume) { return volume.drive > 'Z' - 'A'; });
-        for (const VolumeRow& volume : volumes_)
-            Combo().Insert(ZWLBoxItem{ImageOfDriveType(volume.type), {Format("%c:", 'A' + volume.drive)}});
+        for (const VolumeRow& volume : reply.As<VolumesReply>().volumes) {
+            if (const auto item = DriveItem(volume.drive, volume.type); item && Combo().Insert(*item) >= 0)
+                volumes_.push_back(volume);
+        }
         Combo().SetSel(0);
         OnSelChange(IDC_VOLUME_LIST, 0);
         ShowWaiting(false);

@@ -67,7 +67,7 @@ void MakeNewFolder(HWND owner, BrowsePane& pane) {
     if (!pane.FolderIsOpen())
         return;
     const auto name = PromptDialog(IDD_NEW_FOLDER, "").Ask(owner);
-    if (name && !pane.Client().ReqMakeFolder({pane.Folder() + *name}))
+    if (name && !pane.Client().BrowseReqMakeFolder({pane.Folder() + *name}))
         ShowErrorBox(owner, Format("Error %ld Can not make new folder", long{ERROR_FILENAME_EXCED_RANGE}));
 }
 
@@ -75,7 +75,8 @@ void RenameFocusedRow(HWND owner, BrowsePane& pane) {
     const auto row = pane.List().Focused();
     const std::string oldName = row && !row->name.IsParent() ? DottedName(row->name) : "";
     const auto newName = PromptDialog(IDD_RENAME, oldName).Ask(owner);
-    if (newName && !oldName.empty() && !pane.Client().ReqRename({pane.Folder() + oldName, pane.Folder() + *newName}))
+    if (newName && !oldName.empty() &&
+        !pane.Client().BrowseReqRename({pane.Folder() + oldName, pane.Folder() + *newName}))
         ShowErrorBox(owner, Format("IO Error %ld", long{ERROR_FILENAME_EXCED_RANGE}));
 }
 

@@ -56,7 +56,7 @@ private:
 
     // A name that is too long to ask for leaves the dialog empty.
     void Request(FileAttributes attributes) {
-        std::ignore = pane_.Client().ReqProps({attributes, name_->base + '.' + name_->extension});
+        std::ignore = pane_.Client().BrowseReqProps({attributes, name_->base + '.' + name_->extension});
     }
 
     void Query(void (ItemPropertiesDialog::*onReply)(const PropsReply&)) {

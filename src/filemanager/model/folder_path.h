@@ -10,6 +10,7 @@
 namespace qov {
 
 inline constexpr std::string_view kAllFiles = "*.*";
+inline constexpr int kDriveLetterCount = 26;
 
 std::string WithBackslash(std::string_view path);
 bool SameFolder(std::string_view a, std::string_view b);

@@ -16,7 +16,6 @@ namespace {
 
 constexpr int kHistoryLength = 30;
 constexpr size_t kRowsPerSlice = 500;
-constexpr uint8_t kLastSystemDrive = 26;
 
 uint32_t ErrorNumber(const ResultBlock& result) {
     return result.systemError != 0 ? result.systemError : ToCode(result.status);
@@ -65,7 +64,7 @@ BrowsePane::BrowsePane(HWND window, PaneOwner& owner, IconCache& icons, Setup se
     ShowSelection();
 }
 
-void BrowsePane::GoToPath(std::string_view path) {
+void BrowsePane::BrowseGoToPath(std::string_view path) {
     if (path.empty())
         return;
     const std::string folder = WithBackslash(path);
@@ -78,27 +77,27 @@ void BrowsePane::GoToPath(std::string_view path) {
     folder_ = targetPath_ = folder;
     RememberInHistory();
     drives_.ShowFolder(folder_);
-    client_.ReqFolders(folder_);
+    client_.BrowseReqFolders(folder_);
     owner_.OnPaneChanged(*this);
 }
 
 void BrowsePane::GoToParent() {
-    GoToPath(ParentFolder(folder_).value_or(""));
+    BrowseGoToPath(ParentFolder(folder_).value_or(""));
 }
 
 void BrowsePane::GoToDriveEntry(int index) {
-    GoToPath(drives_.PathAt(index).value_or(""));
+    BrowseGoToPath(drives_.PathAt(index).value_or(""));
 }
 
 void BrowsePane::GoToHistoryEntry(int index) {
-    GoToPath(history_.GetText(index).value_or(""));
+    BrowseGoToPath(history_.GetText(index).value_or(""));
 }
 
 void BrowsePane::Refresh() {
     ClearListing();
     folder_.clear();
     drives_.Clear();
-    client_.ReqDrives();
+    client_.BrowseReqDrives();
     owner_.OnPaneChanged(*this);
 }
 
@@ -126,7 +125,7 @@ void BrowsePane::OnListChanged() {
 
 void BrowsePane::OnHello() {
     if (client_.Hello().rights.hasAny({Right::Read, Right::Write}))
-        return client_.ReqDrives();
+        return client_.BrowseReqDrives();
     ShowErrorBox(window_, QovErrorFind(QovResult::NoReadRight).text);
     owner_.OnPaneLost();
 }
@@ -136,7 +135,7 @@ void BrowsePane::OnDrives(const FoldersReply& reply) {
     std::optional<std::string> folder = targetPath_.empty() ? SystemRoot() : targetPath_;
     if (!folder)
         folder = std::exchange(driveChosen_, true) ? ZWLGetText(window_, Controls().path) : drives_.DefaultPath();
-    GoToPath(folder.value_or(""));
+    BrowseGoToPath(folder.value_or(""));
     drives_.ShowFolder(folder_);
     fallBackSilently_ = true;
 }
@@ -171,7 +170,7 @@ void BrowsePane::OnRequestFailed(const ResultMsg& failure) {
         return OnFolderOpened();
 
     if (std::exchange(fallBackSilently_, false))
-        GoToPath(root.value_or(SystemRoot().value_or(DriveRoot('C'))));
+        BrowseGoToPath(root.value_or(SystemRoot().value_or(DriveRoot('C'))));
     else
         ShowPathError(failure.extended);
     targetPath_.clear();
@@ -179,7 +178,7 @@ void BrowsePane::OnRequestFailed(const ResultMsg& failure) {
         ZWLSetFocus(window_, Controls().path);
 }
 
-void BrowsePane::OnMadeFolder(const MkDirRequest& request, const ResultBlock& result) {
+void BrowsePane::BrowseOnMadeFolder(const MkDirRequest& request, const ResultBlock& result) {
     if (result.status != QovResult::Ok)
         return ShowErrorBox(window_, Format("Error %" PRIu32 " Can not make new folder", ErrorNumber(result)));
     const auto name = NameInFolder(folder_, WithoutFinalBackslash(request.path));
@@ -191,7 +190,7 @@ void BrowsePane::OnMadeFolder(const MkDirRequest& request, const ResultBlock& re
     });
 }
 
-void BrowsePane::OnRenamed(const RenameRequest& request, const ResultBlock& result) {
+void BrowsePane::BrowseOnRenamed(const RenameRequest& request, const ResultBlock& result) {
     if (result.status != QovResult::Ok)
         return ShowErrorBox(window_, Format("IO Error %" PRIu32, ErrorNumber(result)));
     const auto newName = NameInFolder(folder_, request.newPath);
@@ -224,13 +223,13 @@ void BrowsePane::ShowArrivedRows() {
 
     ZWLSetRedraw(window_, Controls().list, false);
     for (size_t left = std::min(arrived_.size(), kRowsPerSlice); left > 0; --left) {
-        list_.AddRow(arrived_.front());
+        list_.BrowseAddRow(arrived_.front());
         arrived_.pop_front();
     }
     if (arrived_.empty() && std::exchange(listingEnded_, false)) {
         list_.ResortIfAutoArrange();
         client_.ReleaseHeld();
-        icons_.Refresh();
+        icons_.BrowseRefreshIcons();
     }
     ZWLSetRedraw(window_, Controls().list, true);
 }
@@ -249,7 +248,7 @@ void BrowsePane::ShowPathError(uint32_t systemError) const {
 
 std::optional<std::string> BrowsePane::SystemRoot() const {
     const uint8_t drive = client_.Hello().systemDrive;
-    if (drive == 0 || drive > kLastSystemDrive)
+    if (drive == 0 || drive > kDriveLetterCount)
         return std::nullopt;
     return DriveRoot(static_cast<char>('A' + drive - 1));
 }

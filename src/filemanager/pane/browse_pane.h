@@ -61,7 +61,7 @@ public:
     // As the status line shows it.
     const SelectionTotals& Selection() const { return selection_; }
 
-    void GoToPath(std::string_view path);
+    void BrowseGoToPath(std::string_view path);
     void GoToParent();
     void GoToDriveEntry(int index);
     void GoToHistoryEntry(int index);
@@ -84,9 +84,9 @@ private:
     void OnListed(const ListedItem& item, bool isFolder) override;
     void OnListingEnd() override;
     void OnRequestFailed(const ResultMsg& failure) override;
-    void OnIcon(const IconReply& reply) override { icons_.OnIcon(reply); }
-    void OnMadeFolder(const MkDirRequest& request, const ResultBlock& result) override;
-    void OnRenamed(const RenameRequest& request, const ResultBlock& result) override;
+    void BrowseOnIcon(const IconReply& reply) override { icons_.BrowseOnIcon(reply); }
+    void BrowseOnMadeFolder(const MkDirRequest& request, const ResultBlock& result) override;
+    void BrowseOnRenamed(const RenameRequest& request, const ResultBlock& result) override;
     void OnListenerGone() override { icons_.RequestNext(); }
     void OnLinkFailed() override { owner_.OnPaneLost(); }
 

@@ -14,7 +14,20 @@ namespace {
 
 constexpr int kKeyCharacters = 3;
 constexpr int kDescriptionCharacters = 30;
-constexpr uint16_t kDriveLetterCount = 26;
+
+// The bitmaps from IDB_FIRST_PLACE on.
+enum PlaceImage {
+    kPlaceRemovable,
+    kPlaceUnused,
+    kPlaceFixed,
+    kPlaceCdRom,
+    kPlaceRamDisk,
+    kPlaceNetwork,
+    kPlaceComputer,
+    kPlaceDesktop,
+    kPlaceDocuments,
+    kPlaceImageCount
+};
 
 std::string LastComponent(const std::string& folder, const char* fallback) {
     const std::string whole = WithBackslash(folder);
@@ -31,8 +44,6 @@ ZWLBoxItem SpecialFolderItem(size_t slot, const std::string& folder) {
     }
 }
 
-}  // namespace
-
 PlaceImage ImageOfDriveType(uint16_t type) {
     switch (type) {
     case DRIVE_FIXED: return kPlaceFixed;
@@ -43,13 +54,25 @@ PlaceImage ImageOfDriveType(uint16_t type) {
     }
 }
 
+}  // namespace
+
+void LoadPlaceImages(const ZWLListBox& box) {
+    std::array<int, kPlaceImageCount> bitmaps;
+    std::iota(bitmaps.begin(), bitmaps.end(), IDB_FIRST_PLACE);
+    box.LoadBitmaps(bitmaps);
+}
+
+std::optional<ZWLBoxItem> DriveItem(uint16_t drive, uint16_t type) {
+    if (drive >= kDriveLetterCount)
+        return std::nullopt;
+    return ZWLBoxItem{ImageOfDriveType(type), {Format("%c:", 'A' + drive)}};
+}
+
 DriveCombo::DriveCombo(HWND window, int id) : box_(window, id) {
     const int unit = zwlSysInfo.charWidth;
     box_.SetColumns({.widths = {kKeyCharacters * unit, kDescriptionCharacters * unit},
                      .dropWidth = (kKeyCharacters + kDescriptionCharacters) * unit});
-    std::array<int, kPlaceImageCount> bitmaps;
-    std::iota(bitmaps.begin(), bitmaps.end(), IDB_FIRST_PLACE);
-    box_.LoadBitmaps(bitmaps);
+    LoadPlaceImages(box_);
 }
 
 void DriveCombo::Fill(const FoldersReply& reply) {
@@ -59,10 +82,10 @@ void DriveCombo::Fill(const FoldersReply& reply) {
             Add({WithBackslash(folder), false}, SpecialFolderItem(slot, folder));
     }
     for (const DriveRow& drive : reply.drives) {
-        if (drive.drive >= kDriveLetterCount)
-            continue;
-        const char letter = static_cast<char>('A' + drive.drive);
-        Add({DriveRoot(letter), true}, {ImageOfDriveType(drive.type), {Format("%c:", letter), drive.name}});
+        if (auto item = DriveItem(drive.drive, drive.type)) {
+            item->texts.push_back(drive.name);
+            Add({WithBackslash(item->texts.front()), true}, *item);
+        }
     }
 }
 
@@ -93,7 +116,7 @@ std::optional<std::string> DriveCombo::DefaultPath() const {
     return std::ranges::find(places_, driveC, &Place::path) != places_.end() ? driveC : PathAt(0);
 }
 
-void DriveCombo::Add(Place place, ZWLBoxItem item) {
+void DriveCombo::Add(Place place, const ZWLBoxItem& item) {
     if (box_.Insert(item) >= 0)
         places_.push_back(std::move(place));
 }

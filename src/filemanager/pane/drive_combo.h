@@ -14,22 +14,11 @@
 
 namespace qov {
 
-// The bitmaps from IDB_FIRST_PLACE on.
-enum PlaceImage {
-    kPlaceRemovable,
-    kPlaceUnused,
-    kPlaceFixed,
-    kPlaceCdRom,
-    kPlaceRamDisk,
-    kPlaceNetwork,
-    kPlaceComputer,
-    kPlaceDesktop,
-    kPlaceDocuments,
-    kPlaceImageCount
-};
+// Gives a combo box the pictures of drives and special folders.
+void LoadPlaceImages(const ZWLListBox& box);
 
-// For one of the system's DRIVE_ constants.
-PlaceImage ImageOfDriveType(uint16_t type);
+// The entry "C:" with the picture of one of the system's DRIVE_ types. Drive 0 is A; nothing for one beyond Z.
+std::optional<ZWLBoxItem> DriveItem(uint16_t drive, uint16_t type);
 
 class DriveCombo {
 public:
@@ -55,7 +44,7 @@ private:
         bool isDrive;
     };
 
-    void Add(Place place, ZWLBoxItem item);
+    void Add(Place place, const ZWLBoxItem& item);
 
     ZWLListBox box_;
     std::vector<Place> places_;

@@ -69,8 +69,8 @@ std::optional<int> IconCache::ShellImage(const std::string& extension) {
     const std::string pattern = "*." + extension;
     if (const auto cached = Find(pattern))
         return cached;
-    return Store(pattern,
-                 {ShellIconForFile(pattern, SHGFI_LARGEICON).get(), ShellIconForFile(pattern, SHGFI_SMALLICON).get()});
+    return IconCacheStore(
+        pattern, {ShellIconForFile(pattern, SHGFI_LARGEICON).get(), ShellIconForFile(pattern, SHGFI_SMALLICON).get()});
 }
 
 std::optional<int> IconCache::FindOwnImage(const RowName& name) {
@@ -78,8 +78,8 @@ std::optional<int> IconCache::FindOwnImage(const RowName& name) {
 }
 
 std::optional<int> IconCache::StoreOwnImage(const RowName& name, const IconBits& bits) {
-    return Store(name.Full(), {IconFromBits(kLargeSide, bits.largeColor, bits.largeMask).get(),
-                               IconFromBits(kSmallSide, bits.smallColor, bits.smallMask).get()});
+    return IconCacheStore(name.Full(), {IconFromBits(kLargeSide, bits.largeColor, bits.largeMask).get(),
+                                        IconFromBits(kSmallSide, bits.smallColor, bits.smallMask).get()});
 }
 
 std::optional<int> IconCache::Find(const std::string& key) {
@@ -87,7 +87,7 @@ std::optional<int> IconCache::Find(const std::string& key) {
     return slot ? std::optional(kFixedImageCount + static_cast<int>(*slot)) : std::nullopt;
 }
 
-std::optional<int> IconCache::Store(const std::string& key, ZWLIcon icon) {
+std::optional<int> IconCache::IconCacheStore(const std::string& key, ZWLIcon icon) {
     if (!icon.normal || !icon.small)
         return std::nullopt;
     const int image = kFixedImageCount + static_cast<int>(slots_.take(QovStrUpr(key)));

@@ -28,7 +28,7 @@ public:
 
 private:
     std::optional<int> Find(const std::string& key);
-    std::optional<int> Store(const std::string& key, ZWLIcon icon);
+    std::optional<int> IconCacheStore(const std::string& key, ZWLIcon icon);
 
     std::vector<ZWLListView> lists_;
     IconSlots slots_;

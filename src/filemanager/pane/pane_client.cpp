@@ -1,11 +1,10 @@
 #include "filemanager/pane/pane_client.h"
 
-#include <rurov.h>
-
 #include <optional>
 #include <utility>
 
 #include "common/basics/strings.h"
+#include "engine/util/trace.h"
 
 namespace qov {
 namespace {
@@ -37,15 +36,17 @@ void PaneClient::Open(HWND window, LPARAM tag, const WindowLink::Target& target)
 }
 
 void PaneClient::Dispatch() {
-    link_.Dispatch([this](const CommMsg& reply) { OnReply(reply); }, [this](uint32_t) { events_.OnLinkFailed(); });
+    Trace(" QOV:QVSessP ");
+    link_.Dispatch([this](const CommMsg& reply) { BrowseOnReply(reply); },
+                   [this](uint32_t) { events_.OnLinkFailed(); });
 }
 
-void PaneClient::ReqDrives() {
+void PaneClient::BrowseReqDrives() {
     AbandonListing();
     link_.Send(FTMSG_DRIVES);
 }
 
-void PaneClient::ReqFolders(const std::string& folder) {
+void PaneClient::BrowseReqFolders(const std::string& folder) {
     AbandonListing();
     listing_ = Listing::Requested;
     listedFolder_ = folder;
@@ -59,26 +60,26 @@ void PaneClient::ReleaseHeld() {
         link_.Send(request.View());
 }
 
-bool PaneClient::ReqProps(const PropsRequest& request) {
+bool PaneClient::BrowseReqProps(const PropsRequest& request) {
     return request.name.size() < kNameFieldSize && Request(FTMSG_PROPS, request);
 }
 
-bool PaneClient::ReqDelete(const DeleteRequest& request) {
+bool PaneClient::BrowseReqDelete(const DeleteRequest& request) {
     return request.path.size() < kNameFieldSize && Request(FTMSG_DELETE, request);
 }
 
-bool PaneClient::ReqCount(const CountRequest& request) {
+bool PaneClient::BrowseReqCount(const CountRequest& request) {
     return request.path.size() < kPathFieldSize && Request(FTMSG_COUNT, request);
 }
 
-bool PaneClient::ReqMakeFolder(const MkDirRequest& request) {
+bool PaneClient::BrowseReqMakeFolder(const MkDirRequest& request) {
     if (request.path.size() >= kPathFieldSize || !Request(FTMSG_MKDIR, request))
         return false;
     folderRequests_.push_back(request);
     return true;
 }
 
-bool PaneClient::ReqRename(const RenameRequest& request) {
+bool PaneClient::BrowseReqRename(const RenameRequest& request) {
     if (!Request(FTMSG_RENAME, request))
         return false;
     renameRequests_.push_back(request);
@@ -104,7 +105,7 @@ void PaneClient::AbandonListing() {
     Raise(listingFence_);
 }
 
-void PaneClient::OnReply(const CommMsg& reply) {
+void PaneClient::BrowseOnReply(const CommMsg& reply) {
     ++receiveCount_;
     switch (reply.code) {
     case FTMSG_HELLO:
@@ -126,11 +127,11 @@ void PaneClient::OnReply(const CommMsg& reply) {
         break;
     case FTMSG_MKDIR:
         if (const auto request = TakeOldest(folderRequests_))
-            events_.OnMadeFolder(*request, reply.As<ResultBlock>());
+            events_.BrowseOnMadeFolder(*request, reply.As<ResultBlock>());
         break;
     case FTMSG_RENAME:
         if (const auto request = TakeOldest(renameRequests_))
-            events_.OnRenamed(*request, reply.As<ResultBlock>());
+            events_.BrowseOnRenamed(*request, reply.As<ResultBlock>());
         break;
     case FTMSG_PROPS:
     case FTMSG_COUNT:
@@ -141,7 +142,7 @@ void PaneClient::OnReply(const CommMsg& reply) {
         if (const auto listener = listener_; listener && listenerFence_.passed)
             listener(reply);
         break;
-    default: PxrTrace("\r\n\r\n!!! UNKNOWN RECEIVE !!!\r\n\r\n");
+    default: Trace("\r\n\r\n!!! UNKNOWN RECEIVE !!!\r\n\r\n");
     }
 }
 
@@ -162,7 +163,7 @@ void PaneClient::OnListingReply(const CommMsg& reply) {
         listing_ = Listing::None;
         events_.OnListingEnd();
     } else if (reply.code == FTMSG_ICON) {
-        events_.OnIcon(reply.As<IconReply>());
+        events_.BrowseOnIcon(reply.As<IconReply>());
     } else if (reply.code == FTMSG_RESULT) {
         listing_ = Listing::None;
         events_.OnRequestFailed(reply.As<ResultMsg>());

@@ -45,9 +45,9 @@ public:
         virtual void OnListingEnd() = 0;
         virtual void OnRequestFailed(const ResultMsg& failure) = 0;
 
-        virtual void OnIcon(const IconReply& reply) = 0;
-        virtual void OnMadeFolder(const MkDirRequest& request, const ResultBlock& result) = 0;
-        virtual void OnRenamed(const RenameRequest& request, const ResultBlock& result) = 0;
+        virtual void BrowseOnIcon(const IconReply& reply) = 0;
+        virtual void BrowseOnMadeFolder(const MkDirRequest& request, const ResultBlock& result) = 0;
+        virtual void BrowseOnRenamed(const RenameRequest& request, const ResultBlock& result) = 0;
         virtual void OnListenerGone() = 0;
         virtual void OnLinkFailed() = 0;
 
@@ -74,22 +74,22 @@ public:
     uint32_t ReceiveCount() const { return receiveCount_; }
 
     // Both abandon a running listing, whose remaining replies are dropped.
-    void ReqDrives();
-    void ReqFolders(const std::string& folder);
+    void BrowseReqDrives();
+    void BrowseReqFolders(const std::string& folder);
 
     // The service ends a listing when it gets another request, so the requests below wait for ReleaseHeld(), which the
     // pane calls once it shows the whole listing. Those with a result send nothing and fail when a path is too long.
     void ReleaseHeld();
-    void ReqIcon(const std::string& name) { Request(FTMSG_ICON, PathRequest{name}); }
-    void ReqVolumes() { Request(FTMSG_VOLUMES, NoBody{}); }
-    [[nodiscard]] bool ReqProps(const PropsRequest& request);
-    [[nodiscard]] bool ReqDelete(const DeleteRequest& request);
-    [[nodiscard]] bool ReqCount(const CountRequest& request);
+    void BrowseReqIcon(const std::string& name) { Request(FTMSG_ICON, PathRequest{name}); }
+    void BrowseReqVolumes() { Request(FTMSG_VOLUMES, NoBody{}); }
+    [[nodiscard]] bool BrowseReqProps(const PropsRequest& request);
+    [[nodiscard]] bool BrowseReqDelete(const DeleteRequest& request);
+    [[nodiscard]] bool BrowseReqCount(const CountRequest& request);
     void StopCount() { Request(FTMSG_COUNT, CountRequest{CountMode::Stop}); }
 
     // Paths are complete. The pane reports a failure and shows the result itself.
-    [[nodiscard]] bool ReqMakeFolder(const MkDirRequest& request);
-    [[nodiscard]] bool ReqRename(const RenameRequest& request);
+    [[nodiscard]] bool BrowseReqMakeFolder(const MkDirRequest& request);
+    [[nodiscard]] bool BrowseReqRename(const RenameRequest& request);
 
 private:
     friend class ReplyListener;
@@ -114,7 +114,7 @@ private:
     void SendOrHold(const CommMsg& request);
     void Raise(Fence& fence);
     void AbandonListing();
-    void OnReply(const CommMsg& reply);
+    void BrowseOnReply(const CommMsg& reply);
     void OnListingReply(const CommMsg& reply);
 
     Events& events_;

@@ -7,7 +7,7 @@
 
 namespace qov {
 
-void PaneIcons::Refresh() {
+void PaneIcons::BrowseRefreshIcons() {
     const uint8_t mode = Options().iconMode;
     const bool fetchOwn = mode == QOV_ICONS_PEER_PROGRAMS && client_.Hello().platform == kZwlPlatform;
     wanted_.clear();
@@ -26,7 +26,7 @@ void PaneIcons::Abandon() {
     requested_.reset();
 }
 
-void PaneIcons::OnIcon(const IconReply& reply) {
+void PaneIcons::BrowseOnIcon(const IconReply& reply) {
     const auto name = std::exchange(requested_, std::nullopt);
     if (name && reply.icon && Options().iconMode == QOV_ICONS_PEER_PROGRAMS) {
         if (const auto image = cache_.StoreOwnImage(*name, *reply.icon))
@@ -43,7 +43,7 @@ void PaneIcons::RequestNext() {
             list_.SetImage(name, *image);
         } else {
             requested_ = name;
-            client_.ReqIcon(name.Full());
+            client_.BrowseReqIcon(name.Full());
         }
     }
 }

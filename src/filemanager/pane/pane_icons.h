@@ -15,12 +15,12 @@ public:
     PaneIcons(IconCache& cache, PaneList& list, PaneClient& client) : cache_(cache), list_(list), client_(client) {}
 
     // After a listing, and when the icon mode has changed.
-    void Refresh();
+    void BrowseRefreshIcons();
 
     // The listing that the icons were for has been abandoned, and with it the reply that was due.
     void Abandon();
 
-    void OnIcon(const IconReply& reply);
+    void BrowseOnIcon(const IconReply& reply);
 
     // Does nothing while a reply is due or a dialog is talking to the service.
     void RequestNext();

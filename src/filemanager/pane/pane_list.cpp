@@ -62,7 +62,7 @@ SelectionTotals PaneList::SumSelection() const {
     return totals;
 }
 
-void PaneList::AddRow(const PaneRow& row) {
+void PaneList::BrowseAddRow(const PaneRow& row) {
     // A transfer or a mirror pane may have brought it while the listing was under way.
     if (const auto known = FindSpelling(row.name); known != spellings_.end() && known->second == row.name) {
         Replace(row.name, row);
@@ -80,7 +80,7 @@ void PaneList::AddRow(const PaneRow& row) {
 
 void PaneList::Put(const PaneRow& row) {
     if (!Replace(row.name, row))
-        AddRow(row);
+        BrowseAddRow(row);
 }
 
 bool PaneList::Replace(const RowName& name, const PaneRow& row) {
@@ -142,19 +142,19 @@ void PaneList::ToggleFocusedAndAdvance() {
     }
 }
 
-void PaneList::SetSort(const SortSettings& sort) {
+void PaneList::BrowseSetSortColumn(const SortSettings& sort) {
     MarkHeader(false);
     sort_ = sort;
     MarkHeader(true);
 }
 
-void PaneList::Resort() {
+void PaneList::BrowseResort() {
     view_.Sort(sort_.column);
 }
 
 void PaneList::ResortIfAutoArrange() {
     if (sort_.autoArrange)
-        Resort();
+        BrowseResort();
 }
 
 std::vector<PaneRow> PaneList::Collect(ZWLRows which) const {

@@ -44,7 +44,7 @@ public:
     SelectionTotals SumSelection() const;
 
     // Adds a listed row at the end. The first row gets the focus.
-    void AddRow(const PaneRow& row);
+    void BrowseAddRow(const PaneRow& row);
     // Rewrites the row of that name, or adds one.
     void Put(const PaneRow& row);
     // Rewrites the row `name` in place, perhaps with a new name. False when there is none.
@@ -61,9 +61,9 @@ public:
     void ToggleFocusedAndAdvance();
 
     const SortSettings& Sort() const { return sort_; }
-    // Moves the header's mark. The rows stay as they are until Resort().
-    void SetSort(const SortSettings& sort);
-    void Resort();
+    // Moves the header's mark. The rows stay as they are until BrowseResort().
+    void BrowseSetSortColumn(const SortSettings& sort);
+    void BrowseResort();
     void ResortIfAutoArrange();
 
 private:

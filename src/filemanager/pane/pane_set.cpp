@@ -33,6 +33,13 @@ BrowsePane::Setup SetupOf(PaneId pane, const QovBrowseParams& params) {
             {column, saved.direction < 0, saved.autoArrange != 0}};
 }
 
+void BrowseSaveSortOptions(PaneId pane, const SortSettings& sort) {
+    const SortOptions saved = SortOptionsOf(pane);
+    saved.column = static_cast<uint8_t>(sort.column);
+    saved.direction = sort.descending ? -1 : 1;
+    saved.autoArrange = sort.autoArrange;
+}
+
 bool BrowseIsPeerLocal(const PeerAddress& peer) {
     return peer.node == PeerAddress::Node{};
 }
@@ -55,7 +62,7 @@ PaneSet::PaneSet(HWND window, PaneOwner& owner, const QovBrowseParams& params)
     const uint8_t saved = Options().viewMode;
     const bool known = saved >= QOV_VIEW_LARGE_ICONS && saved <= QOV_VIEW_DETAILS;
     SetViewMode(known ? static_cast<QovViewMode>(saved) : QOV_VIEW_DETAILS);
-    SetLocalMode(false);
+    BrowseShowLocal(false);
 }
 
 void PaneSet::OpenLinks() {
@@ -95,10 +102,10 @@ BrowsePane* PaneSet::MirrorOf(const BrowsePane& pane) {
 
 void PaneSet::Activate(PaneId id) {
     active_ = id;
-    ShowActivePane();
+    BrowseShowActivePane();
 }
 
-void PaneSet::SetLocalMode(bool on) {
+void PaneSet::BrowseShowLocal(bool on) {
     localMode_ = on;
     // Decided first: hiding the control that has the focus hands it to the left pane.
     const PaneId active = active_ == PaneId::Left ? PaneId::Left : Right().Id();
@@ -127,16 +134,12 @@ void PaneSet::ShowControls() {
 }
 
 void PaneSet::SetSort(BrowsePane& pane, const SortSettings& sort) {
-    pane.List().SetSort(sort);
-    if (pane.Id() == PaneId::Second)
-        return;
-    const SortOptions saved = SortOptionsOf(pane.Id());
-    saved.column = static_cast<uint8_t>(sort.column);
-    saved.direction = sort.descending ? -1 : 1;
-    saved.autoArrange = sort.autoArrange;
+    pane.List().BrowseSetSortColumn(sort);
+    if (pane.Id() != PaneId::Second)
+        BrowseSaveSortOptions(pane.Id(), sort);
 }
 
-void PaneSet::ShowActivePane() {
+void PaneSet::BrowseShowActivePane() {
     using enum ZWLColorCode;
     for (const BrowsePane& pane : panes_) {
         const bool active = pane.Id() == active_;

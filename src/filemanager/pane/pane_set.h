@@ -39,7 +39,7 @@ public:
     void Activate(PaneId id);
 
     bool LocalMode() const { return localMode_; }
-    void SetLocalMode(bool on);
+    void BrowseShowLocal(bool on);
 
     // Of all three lists. It is stored in the options too.
     QovViewMode ViewMode() const { return viewMode_; }
@@ -52,7 +52,7 @@ public:
     void SetSort(BrowsePane& pane, const SortSettings& sort);
 
 private:
-    void ShowActivePane();
+    void BrowseShowActivePane();
 
     HWND window_;
     const QovBrowseParams& params_;

@@ -21,7 +21,7 @@ FolderCount::~FolderCount() {
 void FolderCount::RequestNext() {
     // A path too long to ask for is left to the transfer, which reports it.
     while (next_ < plan_.paths.size()) {
-        if (client_.ReqCount({mode_, plan_.paths[next_++]}))
+        if (client_.BrowseReqCount({mode_, plan_.paths[next_++]}))
             return;
     }
     state_ = State::Done;

@@ -107,7 +107,7 @@ void BrowseCtx::OnTimer(int timer) {
 }
 
 void BrowseCtx::OnClose() {
-    EndBackgroundWork();
+    transfers_->Shutdown();
     openWith_->Shutdown();
     // An open status sheet has just been cancelled. The close request comes again when it has returned.
     if (transfers_->SheetIsOpen() || openWith_->MessageIsOpen())
@@ -121,7 +121,7 @@ void BrowseCtx::OnDestroy() {
     if (!transfers_)
         return;
     // The application may destroy the window, or its parent, without asking it to close.
-    EndBackgroundWork();
+    transfers_->Shutdown();
     PostUserSavePaths(panes_->Left().Folder(), (*panes_)[PaneId::Remote].Folder(), params_.notifyLParam);
     if (params_.notifyMessage != 0) {
         PostMessageA(params_.notifyWindow, params_.notifyMessage, params_.notifyWParam,
@@ -130,16 +130,16 @@ void BrowseCtx::OnDestroy() {
     panes_->CloseLinks();
 }
 
-void BrowseCtx::EndBackgroundWork() {
-    transfers_->Shutdown();
-}
-
 void BrowseCtx::ApplyHotkeyLayout() {
-    const bool product = Options().hotkeyLayout != QOV_HOTKEYS_SYSTEM;
-    const QovHotkeyLayout layout = product ? QOV_HOTKEYS_PRODUCT : QOV_HOTKEYS_SYSTEM;
+    const auto layout = Options().hotkeyLayout == QOV_HOTKEYS_SYSTEM ? QOV_HOTKEYS_SYSTEM : QOV_HOTKEYS_PRODUCT;
     ZWLMenu(Window()).Set(BrowseMenuItems(layout, InitBlock().restrictedMode != 0));
     KJAccel(Window(), BrowseCollectKeys(layout));
+    BrowseSetKeyLayout(layout);
+    BrowseUpdateToolbar(*panes_);
+}
 
+void BrowseCtx::BrowseSetKeyLayout(QovHotkeyLayout layout) {
+    const bool product = layout == QOV_HOTKEYS_PRODUCT;
     // Tab passes over the hidden pane by itself.
     std::vector<int> tabStops;
     for (BrowsePane& pane : *panes_) {
@@ -150,7 +150,6 @@ void BrowseCtx::ApplyHotkeyLayout() {
         pane.List().View().SetSticky(product);
     }
     ZWLSetTabStops(Window(), tabStops);
-    BrowseUpdateToolbar(*panes_);
 }
 
 void BrowseCtx::OnPaneChanged(BrowsePane& pane) {

@@ -35,8 +35,8 @@ private:
     void OnCancel() override { OnClose(); }
     void OnClose() override;
     void OnDestroy() override;
-    void EndBackgroundWork();
     void ApplyHotkeyLayout();
+    void BrowseSetKeyLayout(QovHotkeyLayout layout);
 
     void OnPaneChanged(BrowsePane& pane) override;
     void OnPaneLost() override { Post(WM_CLOSE); }
@@ -53,6 +53,7 @@ private:
     void OnColumnClick(int id, int column, bool directionBefore) override;
     void OnContextMenu(int id, POINT onScreen) override;
     void OnDrop(int sourceId, const ZWLDrop& drop) override;
+    void BrowseActivateItem(BrowsePane& pane, const RowName& name);
     BrowsePane* PaneOf(int controlId);
 
     // Menu, toolbar and keys: commands.cpp

@@ -19,7 +19,7 @@ void BrowseCtx::OnCommand(int id) {
         int first, last;
         void (BrowseCtx::*run)(int id);
     };
-    static constexpr CommandRange kFileManagerCommands[] = {
+    static constexpr CommandRange FileManagerCommands[] = {
         {IDM_COPY_HERE, IDM_MOVE_HERE, &BrowseCtx::FinishDrop},
         {IDM_COPY, IDM_CLONE, &BrowseCtx::StartTransfer},
         {IDM_NEW_FOLDER, IDM_NEW_FOLDER, &BrowseCtx::ChangeFiles},
@@ -46,7 +46,7 @@ void BrowseCtx::OnCommand(int id) {
     if (GetFocus() && GetFocus() == Item(id))
         Focus(panes_->Active().Controls().list);
 
-    for (const CommandRange& range : kFileManagerCommands) {
+    for (const CommandRange& range : FileManagerCommands) {
         if (id >= range.first && id <= range.last)
             (this->*range.run)(id);
     }
@@ -104,7 +104,7 @@ void BrowseCtx::Arrange(int id) {
     SortSettings sort = pane.List().Sort();
     sort.column = static_cast<PaneColumn>(id - IDM_BY_NAME);
     panes_->SetSort(pane, sort);
-    pane.List().Resort();
+    pane.List().BrowseResort();
 }
 
 void BrowseCtx::ToggleAutoArrange(int) {
@@ -120,7 +120,7 @@ void BrowseCtx::ChooseView(int id) {
 }
 
 void BrowseCtx::ToggleLocalMode(int) {
-    panes_->SetLocalMode(!panes_->LocalMode());
+    panes_->BrowseShowLocal(!panes_->LocalMode());
     Focus(panes_->Active().Controls().list);
 }
 
@@ -148,7 +148,7 @@ void BrowseCtx::RunOptionsSheet(HWND parent) {
         ApplyHotkeyLayout();
     if (after.iconMode != before.iconMode) {
         for (BrowsePane& pane : *panes_)
-            pane.Icons().Refresh();
+            pane.Icons().BrowseRefreshIcons();
     }
 }
 

@@ -36,16 +36,20 @@ void BrowseCtx::OnSelChange(int id, int index) {
 
 void BrowseCtx::OnComboEnter(int id) {
     if (BrowsePane* pane = PaneOf(id))
-        pane->GoToPath(Text(id));
+        pane->BrowseGoToPath(Text(id));
 }
 
 void BrowseCtx::OnListActivate(int id, int row) {
     BrowsePane* pane = PaneOf(id);
-    const auto activated = pane ? pane->List().At(row) : std::nullopt;
-    if (activated && activated->name.IsFolder())
-        pane->GoToPath(FolderOfRow(pane->Folder(), activated->name).value_or(""));
-    else if (activated)
-        openWith_->PostDefaultVerb(*pane, activated->name);
+    if (const auto activated = pane ? pane->List().At(row) : std::nullopt)
+        BrowseActivateItem(*pane, activated->name);
+}
+
+void BrowseCtx::BrowseActivateItem(BrowsePane& pane, const RowName& name) {
+    if (name.IsFolder())
+        pane.BrowseGoToPath(FolderOfRow(pane.Folder(), name).value_or(""));
+    else
+        openWith_->PostDefaultVerb(pane, name);
 }
 
 void BrowseCtx::OnContextMenu(int id, POINT onScreen) {
