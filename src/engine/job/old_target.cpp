@@ -5,13 +5,13 @@
 #include "engine/delta/checksums.h"
 #include "engine/files/names.h"
 #include "engine/files/volumes.h"
+#include "engine/job/temporary_file.h"
 
 namespace qov {
 namespace {
 
 constexpr size_t kPieceSize = 64 * kBlockSize;
 constexpr size_t kBlocksPerBatch = 512;
-constexpr uint32_t kMaxTempNames = 100;
 
 // Also true when the system does not say.
 bool HasRoomFor(uint64_t size, const std::string& path, UserContext context) {
@@ -54,17 +54,8 @@ DWORD OldTarget::Open() {
 DWORD OldTarget::FTJobTempFile(uint64_t size, File& temporary, OpenFileClaim& claim) const {
     if (!HasRoomFor(size, KJFileTempName(path_), context_))
         return ERROR_DISK_FULL;
-    DWORD error = ERROR_FILE_EXISTS;
-    for (uint32_t attempt = 0; error == ERROR_FILE_EXISTS && attempt < kMaxTempNames; ++attempt) {
-        const std::string name = KJFileTempName(path_, attempt);
-        // Claiming what a killed process left, however briefly, would hide it from a clone's purge.
-        if (KJFileEntry leftover; KJFileLookUp(name, leftover, context_) == ERROR_SUCCESS)
-            continue;
-        claim = OpenFileClaim::FTOpenFileAdd(name, FileUse::Temporary);
-        if (claim)
-            error = KJFileCreateLike(name, temporary, file_);
-    }
-    return error;
+    return CreateTemporary(path_, context_, claim,
+                           [&](const std::string& name) { return KJFileCreateLike(name, temporary, file_); });
 }
 
 DeltaSignaturesMsg OldTarget::FTDeltaSignatures() {

@@ -6,6 +6,7 @@
 #include "engine/files/names.h"
 #include "engine/files/search.h"
 #include "engine/job/target_rules.h"
+#include "engine/job/temporary_file.h"
 #include "engine/util/path.h"
 
 namespace qov {
@@ -22,6 +23,12 @@ bool SuitsDelta(uint64_t size, uint64_t existingSize) {
 bool IsSkip(QovResult verdict) {
     return verdict == QovResult::SkippedTimestamp || verdict == QovResult::AttributesDiffer ||
            verdict == QovResult::SkippingFile;
+}
+
+// Not when the path leaves no room for one, or names no folder.
+bool HasTemporaryName(const std::string& target) {
+    const std::string temporary = KJFileTempName(target);
+    return temporary.size() < kPathSize && QovPathSplitFile(temporary).folder == QovPathSplitFile(target).folder;
 }
 
 }  // namespace
@@ -63,15 +70,17 @@ JobOutcome FileReceiver::FTJobCheckTarget() {
     if (!targetClaim_)
         obstacle = {QovResult::FileLocked};
     JobOutcome notCreated = obstacle;
-    if (!updateOnly && !obstacle.Failed()) {
+    if (!updateOnly && !obstacle.Failed() && !WritesAside()) {
         notCreated = CreateTarget();
         if (!notCreated.Failed())
             return {};
     }
 
     if (const DWORD error = KJFileLookUp(header_.name, existing_, context_)) {
-        if (!updateOnly)
+        if (!updateOnly && notCreated.Failed())
             return notCreated;
+        if (!updateOnly)
+            return IsNotFound(error) ? CreateTarget() : FTErrorStatus(error, QovResult::OpenWriteError);
         if (error == ERROR_PATH_NOT_FOUND)
             return {QovResult::PathNotFound};
         return IsNotFound(error) ? JobOutcome{QovResult::FileNotFound}
@@ -83,13 +92,25 @@ JobOutcome FileReceiver::FTJobCheckTarget() {
     return verdict == QovResult::Ok ? Overwrite() : JobOutcome{verdict};
 }
 
+// A file cannot be created, or written, and dated in one step. Killed in between, a synchronize would leave half a
+// file that passes for the newer version, and the next one would copy it over the original.
+bool FileReceiver::WritesAside() const {
+    return header_.flags.has(JobFlag::CompareTimes);
+}
+
 JobOutcome FileReceiver::CreateTarget() {
     File file;
-    DWORD error = KJFileCreateNew(header_.name, file, context_);
+    const auto createAt = [&](const std::string& path) { return KJFileCreateNew(path, file, context_); };
+    const auto create = [&] {
+        return WritesAside() && HasTemporaryName(header_.name)
+                   ? CreateTemporary(header_.name, context_, temporaryClaim_, createAt)
+                   : createAt(header_.name);
+    };
+    DWORD error = create();
     if (error == ERROR_PATH_NOT_FOUND) {
         error = FTMakeFolders(header_.name, context_);
         if (!error)
-            error = KJFileCreateNew(header_.name, file, context_);
+            error = create();
     }
     if (!error) {
         output_.emplace(std::move(file), header_.size);
@@ -103,19 +124,21 @@ JobOutcome FileReceiver::Overwrite() {
         return kThroughLink;
     old_.emplace(header_.name, existing_, context_);
     DWORD error = old_->Unprotect();
-    if (!error && !BeginRebuild())
+    const bool delta = header_.flags.has(JobFlag::Delta) && SuitsDelta(header_.size, existing_.size);
+    if (!error && (delta || WritesAside()) && BeginTemporary()) {
+        state_ = delta ? State::Rebuilding : State::Plain;
+        describing_ = delta;
+    } else if (!error) {
         error = WriteInPlace();
+    }
     return FTErrorStatus(error, QovResult::OpenWriteError);
 }
 
-bool FileReceiver::BeginRebuild() {
+bool FileReceiver::BeginTemporary() {
     File temporary;
-    if (!header_.flags.has(JobFlag::Delta) || !SuitsDelta(header_.size, existing_.size) ||
-        old_->Open() != ERROR_SUCCESS || old_->FTJobTempFile(header_.size, temporary, temporaryClaim_) != ERROR_SUCCESS)
+    if (old_->Open() != ERROR_SUCCESS || old_->FTJobTempFile(header_.size, temporary, temporaryClaim_) != ERROR_SUCCESS)
         return false;
     output_.emplace(std::move(temporary), header_.size);
-    state_ = State::Rebuilding;
-    describing_ = true;
     return true;
 }
 
@@ -257,12 +280,12 @@ uint32_t FileReceiver::Checksum() const {
 DWORD FileReceiver::PutInPlace() {
     // The sender of a move deletes its file on our word, so a power cut must not take ours.
     const DWORD error = output_->Finish(header_.dates, header_.flags.has(JobFlag::DeleteSource));
-    return error || !old_ ? error : FTJobCommitRebuilt();
+    return error || !temporaryClaim_ ? error : FTJobCommitRebuilt();
 }
 
 // The output is closed.
 DWORD FileReceiver::FTJobCommitRebuilt() {
-    const DWORD error = old_->ReplaceWith(output_->Path());
+    const DWORD error = old_ ? old_->ReplaceWith(output_->Path()) : KJFileMove(output_->Path(), header_.name, context_);
     if (error)
         static_cast<void>(KJFileDelete(output_->Path(), context_));
     return error;
@@ -330,7 +353,7 @@ void FileReceiver::FTJobRelease(SessionEnd why) {
         output_ && (old_ ? why == SessionEnd::LinkLost && output_->Size() > 0 : why != SessionEnd::HungUp);
     if (worthKeeping && header_.flags.has(JobFlag::CrashRecovery)) {
         output_->KeepPartial();
-        if (old_)
+        if (temporaryClaim_)
             FTJobCommitRebuilt();
     }
     Release();

@@ -41,7 +41,7 @@ public:
 
 private:
     enum class State {
-        Plain,       // file data goes into `output_`: the target, or a temporary file while `old_` is held
+        Plain,       // file data goes into `output_`: the target, or a temporary file while that is claimed
         Rebuilding,  // blocks of the old target and literal bytes go into a temporary file
         Matching,    // the sender named the whole old target, so nothing is written
         Done,
@@ -49,10 +49,11 @@ private:
 
     bool IsDelta() const { return state_ == State::Rebuilding || state_ == State::Matching; }
 
+    bool WritesAside() const;
     JobOutcome FTJobCheckTarget();
     JobOutcome CreateTarget();
     JobOutcome Overwrite();
-    bool BeginRebuild();
+    bool BeginTemporary();
     DWORD WriteInPlace();
     void Reply(JobOutcome verdict);
 

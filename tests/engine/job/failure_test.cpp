@@ -196,6 +196,27 @@ TEST_P(JobFailure, WhatAKilledProcessWouldLeaveIsNeverTheNewerFile) {
     }
 }
 
+TEST_P(JobFailure, ASynchronizeGivesAFileItsNameOnlyWhenItIsWholeOrDatedAsPartial) {
+    constexpr JobFlags kSync = kOverwriteAll | JobFlag::CompareTimes | JobFlag::CrashRecovery;
+    WriteSource();
+    {
+        JobRig link;
+        link.Start(Directed(kSync), dir / "from\\*.*", dir / "to\\*.*");
+        link.RunUntilPassed(FTMSG_FILE_DATA, 300);
+        EXPECT_FALSE(dir.has("to\\a"));
+        link.guest.End(SessionEnd::LinkLost);
+        link.host.End(SessionEnd::LinkLost);
+    }
+    const KJFileEntry partial = EntryOf(dir / "to\\a");
+    EXPECT_EQ(partial.dates.write, kPartialDate);
+
+    Start(kSync);
+    rig.RunUntilPassed(FTMSG_FILE_DATA, 600);
+    EXPECT_EQ(EntryOf(dir / "to\\a").size, partial.size);
+    EXPECT_EQ(rig.Result().result, QovResult::Ok);
+    EXPECT_TRUE(To() == (Tree{{"a", content}}));
+}
+
 TEST_P(JobFailure, AMoveKeepsASourceThatChangedMeanwhile) {
     WriteSource();
     Start(kMove);
