@@ -25,6 +25,7 @@ struct FaultPlan {
     std::atomic<Fault> fault;
     char path[MAX_PATH];             // only operations on paths that start so count
     std::atomic<int32_t> countdown;  // how many of them pass first
+    uint32_t lag;                    // microseconds from there to a kill, so that it may come at any instruction
     std::atomic<bool> struck;
 };
 

@@ -12,7 +12,6 @@ namespace {
 
 constexpr size_t kBlock = 4096;
 constexpr int64_t kDay = 24 * 3600;
-constexpr int64_t kRecently = 15'000 * kDay;
 
 class Dice {
 public:
@@ -49,7 +48,7 @@ std::string Edited(Dice& dice, const std::string& content) {
 }
 
 FileState Dated(Dice& dice, std::string content) {
-    return {std::move(content), kRecently + dice.Pick<int64_t>({0, 1, 10, kDay, 2 * kDay, 400 * kDay}),
+    return {std::move(content), kLatestMadeUpTime - dice.Pick<int64_t>({0, 1, 10, kDay, 2 * kDay, 400 * kDay}),
             dice.OneIn(5) ? dice.Pick<DWORD>({FILE_ATTRIBUTE_READONLY, FILE_ATTRIBUTE_HIDDEN}) : 0};
 }
 
@@ -113,6 +112,7 @@ void Aim(Dice& dice, Scenario& scenario) {
     } else if (!aboutSource) {
         const bool anyOperation = fault == Fault::Killed || fault == Fault::OneError;
         scenario.delay = dice.Below((anyOperation ? 4 : 1) * sent.size() + 1);
+        scenario.lag = dice.OneIn(3) ? 0 : dice.Below(3000);
     } else if (sent.empty()) {
         scenario.fault = Fault::None;
     } else {

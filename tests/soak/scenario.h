@@ -9,6 +9,9 @@
 
 namespace qov::test {
 
+// In 2021. Whatever is dated later was written during the round.
+inline constexpr int64_t kLatestMadeUpTime = 15'000 * 24 * 3600;
+
 struct Scenario {
     Statement statement;
     Trees trees;
@@ -16,6 +19,7 @@ struct Scenario {
     bool atSource = false;  // which end it strikes
     std::string victim;     // the file that it is about, or empty for any
     uint32_t delay = 0;     // in bytes on the link, or else in file operations
+    uint32_t lag = 0;       // as in FaultPlan
 };
 
 Scenario MakeScenario(uint32_t seed);

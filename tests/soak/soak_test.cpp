@@ -52,6 +52,7 @@ public:
         const Outcome first = Run(scenario_.fault);
         const bool struck = SharedFaultPlan().struck;
         SCOPED_TRACE(testing::Message() << "The first run gave " << first.exitCode << ": " << first.output);
+        const bool undated = MarkWhatAKillLeftUndated();
         const Trees left = Read();
         const Trees between = WithoutLeftovers(left);
         if (struck && !scenario_.victim.empty())
@@ -67,7 +68,11 @@ public:
         const Trees after = Read();
         ExpectDone(scenario_.statement, left, after);
         ExpectConverged(scenario_, between, after);
-        return fault + (!struck ? ", not struck" : first.exitCode == 0 ? ", got over" : ", reported");
+        return fault +
+               (!struck               ? ", not struck"
+                : first.exitCode == 0 ? ", got over"
+                                      : ", reported") +
+               (undated ? ", undated" : "");
     }
 
 private:
@@ -89,6 +94,8 @@ private:
         const std::optional<DWORD> exitCode = guest.wait();
         EXPECT_TRUE(ended && exitCode) << "The statement did not end.";
         guest.kill();
+        if (fault == Fault::Killed && atHost && plan.struck)
+            host.wait();
 
         EXPECT_TRUE(host.WaitUntilAlone(visits + (relay.bytesCarried() > kGreetingBytes))) << "A session lives on.";
         EXPECT_TRUE(host.running() || (fault == Fault::Killed && plan.struck)) << host.output();
@@ -102,12 +109,26 @@ private:
         FaultPlan& plan = SharedFaultPlan();
         EXPECT_TRUE(CopyText(plan.path, (scenario_.atSource ? source_ : target_) + scenario_.victim));
         plan.countdown = scenario_.delay;
+        plan.lag = scenario_.lag;
         plan.struck = false;
         plan.fault = fault;
         return plan;
     }
 
     Trees Read() const { return {ReadSnapshot(source_), ReadSnapshot(target_)}; }
+
+    // Except in a synchronize, a kill may come between writing a file and dating it as partial.
+    bool MarkWhatAKillLeftUndated() const {
+        if (scenario_.fault != Fault::Killed || scenario_.lag == 0 || scenario_.statement.verb == Verb::Sync)
+            return false;
+        Snapshot undated;
+        for (const auto& [path, file] : ReadSnapshot(target_).files) {
+            if (file.written > kLatestMadeUpTime && !path.ends_with(".TMP"))
+                undated.files[path] = {file.content, kPartialTime};
+        }
+        WriteSnapshot(target_, undated);
+        return !undated.files.empty();
+    }
 
     // A temporary file stays when its process is killed, or when deleting it is what fails.
     Trees WithoutLeftovers(Trees trees) const {

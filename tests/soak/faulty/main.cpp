@@ -1,6 +1,8 @@
 // "qovhost serve" and "qovhost script" with the module linked in, so that its file operations can follow a fault plan.
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "engine/files/file_hook.h"
 #include "host/commands.h"
@@ -37,6 +39,16 @@ bool CutToAThird(const char* path) {
            SetEndOfFile(file.get());
 }
 
+void KillAfter(std::chrono::microseconds lag) {
+    const auto kill = [lag] {
+        // The system's sleeps are too coarse.
+        for (const auto end = std::chrono::steady_clock::now() + lag; std::chrono::steady_clock::now() < end;)
+            YieldProcessor();
+        TerminateProcess(GetCurrentProcess(), kKilled);
+    };
+    lag.count() == 0 ? kill() : std::thread(kill).detach();
+}
+
 class PlannedFaults final : public FileHook {
     DWORD Before(FileOperation operation, std::string_view path, size_t& length) override {
         FaultPlan& plan = SharedFaultPlan();
@@ -53,8 +65,10 @@ class PlannedFaults final : public FileHook {
             return ERROR_SUCCESS;
         }
         plan.struck = true;
-        if (fault == Fault::Killed)
-            TerminateProcess(GetCurrentProcess(), kKilled);
+        if (fault == Fault::Killed) {
+            KillAfter(std::chrono::microseconds(plan.lag));
+            return ERROR_SUCCESS;
+        }
         if (lasts && left == 0 && length > 1) {
             length /= 2;
             return ERROR_SUCCESS;
