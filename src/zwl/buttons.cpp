@@ -35,10 +35,13 @@ void ChangePanel(HWND dialog, int id, Change change) {
 void DrawPanel(const ZWLCtlRec& control, const DRAWITEMSTRUCT& item) {
     const PanelState& panel = control.panel;
     const ZWLDC dc(item.hDC);
-    dc.Fill(item.rcItem, panel.background == ZWLColorCode::None ? GetSysColor(COLOR_MENU) : ZWLColor(panel.background));
+    const auto background =
+        panel.background == ZWLColorCode::None ? GetSysColor(COLOR_MENU) : ZWLColor(panel.background);
+    dc.Fill(item.rcItem, background);
     if (panel.font)
         dc.UseFont(panel.font.get());
-    dc.Text(ZWLGetText(control.window, kSelf), item.rcItem, ZWLColor(panel.textColor), DT_CENTER | DT_VCENTER);
+    dc.Text(ZWLGetText(control.window, kSelf), item.rcItem, LegibleOn(background, ZWLColor(panel.textColor)),
+            DT_CENTER | DT_VCENTER | DT_END_ELLIPSIS);
     dc.Frame(item.rcItem, GetSysColor(COLOR_3DDKSHADOW), GetSysColor(COLOR_3DHILIGHT));
 }
 

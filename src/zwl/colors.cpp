@@ -1,5 +1,6 @@
 #include "zwl/colors.h"
 
+#include <cstdlib>
 #include <utility>
 
 namespace qov {
@@ -21,6 +22,11 @@ constexpr std::pair<ZWLColorCode, int> kSystemColors[] = {
     {InactiveCaptionText, COLOR_INACTIVECAPTIONTEXT},
 };
 
+// From 0 to 255, with the eye's weights for the three parts.
+int Brightness(COLORREF color) {
+    return (299 * GetRValue(color) + 587 * GetGValue(color) + 114 * GetBValue(color)) / 1000;
+}
+
 }  // namespace
 
 COLORREF ZWLColor(ZWLColorCode code) {
@@ -33,6 +39,14 @@ COLORREF ZWLColor(ZWLColorCode code) {
             return GetSysColor(index);
     }
     return static_cast<COLORREF>(code);
+}
+
+COLORREF LegibleOn(COLORREF background, COLORREF text) {
+    constexpr int kLeastDifference = 100;
+    constexpr int kLightBackground = 150;
+    if (std::abs(Brightness(text) - Brightness(background)) >= kLeastDifference)
+        return text;
+    return ZWLColor(Brightness(background) >= kLightBackground ? Black : White);
 }
 
 UniqueBrush ZWLBrush(ZWLColorCode code) {

@@ -38,6 +38,10 @@ using UniqueBrush = Owned<HBRUSH, DeleteObject>;
 using UniquePen = Owned<HPEN, DeleteObject>;
 
 COLORREF ZWLColor(ZWLColorCode code);
+
+// `text`, or black or white where it hardly stands out, as some themes' inactive caption colours do.
+COLORREF LegibleOn(COLORREF background, COLORREF text);
+
 UniqueBrush ZWLBrush(ZWLColorCode code);
 UniquePen ZWLPen(ZWLColorCode code);
 

@@ -80,6 +80,9 @@ bool RunAccelerator(const ZWLWinEntry& entry, const MSG& message) {
         entry.keys, [&](const ZWLAccelKey& key) { return key.modifiers == modifiers && key.key == message.wParam; });
     if (found == entry.keys.end())
         return false;
+    // Wine opens the menu bar when Alt goes up, unless its default procedure has heard of another key meanwhile.
+    if (modifiers & ZWL_MOD_ALT)
+        DefWindowProcA(entry.window, WM_KEYUP, message.wParam, 0);
     if (IsKeyDown(message) && !(HIWORD(message.lParam) & KF_REPEAT))
         SendMessageA(entry.window, WM_COMMAND, LOWORD(found->command), 0);
     return true;
