@@ -178,6 +178,28 @@ TEST_F(OpeningFiles, AnEditedRemoteFileIsWrittenBackEvenInLocalModeButNotIntoADi
 
     EXPECT_TRUE(FolderGoes(copy));
     EXPECT_EQ(remote.tree(), (Tree{{"my notes.qt", "edited"}}));
+    EXPECT_EQ(Row(Remote, "my notes.qt").value().size, std::size("edited") - 1);
+}
+
+TEST_F(OpeningFiles, ARemoteNameWithAVariableNeverReachesTheFileThatItExpandsTo) {
+    SetEnvironmentVariableA("QOV_WHICH", "other");  // The host inherits it.
+    for (const char* name : {"%QOV_WHICH%.qt", "other.qt", "a%20b%20c.qt"})
+        remote.write(name, name);
+    Open();
+
+    Activate(Remote, "%QOV_WHICH%.qt");
+    EXPECT_THAT(AnswerMessageBox(kErrorBox), HasSubstr("environment variable"));
+    Select(Remote, {"%QOV_WHICH%.qt", "a%20b%20c.qt"});
+    Command(window, IDM_MOVE);
+    EXPECT_THAT(AnswerMessageBox(kErrorBox), HasSubstr("%QOV_WHICH%.qt"));
+
+    Select(Remote, {"%QOV_WHICH%.qt"});
+    Command(window, IDM_DELETE);
+    EXPECT_TRUE(WaitUntil([&] { return !Row(Remote, "%QOV_WHICH%.qt") && IsWindowEnabled(window); }));
+    EXPECT_EQ(remote.tree(), (Tree{{"a%20b%20c.qt", "a%20b%20c.qt"}, {"other.qt", "other.qt"}}));
+
+    Activate(Remote, "a%20b%20c.qt");
+    EXPECT_EQ(ReadWholeFile(WaitForEditor()), "a%20b%20c.qt");
 }
 
 TEST_F(OpeningFiles, AnUntouchedCopyIsDroppedAndSharesItsPlaceWithNoOther) {

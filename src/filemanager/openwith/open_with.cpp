@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "common/system/errors.h"
+#include "engine/files/search.h"
+#include "filemanager/model/folder_path.h"
 #include "filemanager/openwith/classes.h"
 #include "filemanager/openwith/command_line.h"
 #include "filemanager/openwith/popup_menus.h"
@@ -24,6 +26,18 @@ std::optional<RowName> FirstSelectedFile(const BrowsePane& pane) {
 // In a dialog, a menu or a drag.
 bool UserIsOccupied(HWND window) {
     return !IsWindowEnabled(window) || GetCapture();
+}
+
+// A transfer gives a row the details of its source's row, and the copy has none.
+void ShowWrittenBack(BrowsePane& pane, const TemporaryCopy& copy) {
+    const auto place = FindRowOnPath(pane.Folder(), copy.RemotePath());
+    KJFileEntry file;
+    if (!place || !place->isTheItem || KJFileFindFirst(copy.Path(), file, kOwnIdentity) != ERROR_SUCCESS)
+        return;
+    PaneRow row = MakeRow(place->name, file.size, file.attributes, file.dates.write);
+    row.image = pane.Icons().ImageFor(row.name);
+    pane.List().Put(row);
+    pane.List().ResortIfAutoArrange();
 }
 
 }  // namespace
@@ -127,10 +141,10 @@ UniqueHandle OpenWith::StartProgram(const std::string& command, const std::strin
 }
 
 void OpenWith::WriteBack(const TemporaryCopy& copy) {
-    if (transfers_.CopyPrepared(PaneId::Left, copy.Path(), copy.RemotePath()))
-        copy.Discard();
-    else
-        ShowKeptCopy(copy);
+    if (!transfers_.CopyPrepared(PaneId::Left, copy.Path(), copy.RemotePath()))
+        return ShowKeptCopy(copy);
+    ShowWrittenBack(remotePane_, copy);
+    copy.Discard();
 }
 
 void OpenWith::ShowKeptCopy(const TemporaryCopy& copy) {

@@ -19,7 +19,8 @@ class OpenWith {
 public:
     static constexpr int kTimerId = 0;
 
-    OpenWith(HWND window, Transfers& transfers) : window_(window), transfers_(transfers) {}
+    OpenWith(HWND window, BrowsePane& remotePane, Transfers& transfers)
+        : window_(window), remotePane_(remotePane), transfers_(transfers) {}
 
     // Both end in a command to the window: the menu of the selected rows, and the file's default verb.
     void OpenWithMenu(const BrowsePane& pane, POINT onScreen);
@@ -62,6 +63,7 @@ private:
     void ShowKeptCopy(const TemporaryCopy& copy);
 
     HWND window_;
+    BrowsePane& remotePane_;
     Transfers& transfers_;
     Offer offer_{};
     std::list<OpenWithWatch> watches_;

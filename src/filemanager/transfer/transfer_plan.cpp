@@ -76,6 +76,15 @@ bool TargetsItsSource(const TransferPlan& plan) {
     });
 }
 
+std::optional<std::string> FindPathWithVariable(const TransferPlan& plan) {
+    std::vector<std::string> paths{plan.sourcePath, plan.targetPath};
+    for (const PaneRow& row : plan.entries)
+        paths.push_back(row.name.Full());
+    const auto expands = [](const std::string& path) { return QovExpandEnv(path).value_or(path) != path; };
+    const auto found = std::ranges::find_if(paths, expands);
+    return found == paths.end() ? std::nullopt : std::optional(*found);
+}
+
 CountPlan PlanCount(const TransferPlan& plan, std::string_view folder, std::span<const PaneRow> rows) {
     const bool whole = plan.IsWholeFolder();
     const std::string_view mask = MaskOf(plan.targetPath);

@@ -43,6 +43,10 @@ void SetTypedTarget(TransferPlan& plan, std::string_view typed);
 // itself, which keeps finding its own copies.
 bool TargetsItsSource(const TransferPlan& plan);
 
+// Jobs expand environment variables, and a path has no way to say that it means a percent sign. This is the first of
+// the plan's paths that would thus lead to another item than the one in the pane.
+std::optional<std::string> FindPathWithVariable(const TransferPlan& plan);
+
 struct Totals {
     uint32_t files = 0;
     uint64_t bytes = 0;

@@ -33,6 +33,15 @@ std::vector<PaneRow> ChosenRows(const PaneList& list, const std::optional<PaneRo
     return rows;
 }
 
+// Before the user can type a target, in which a variable is meant as one.
+bool NamesWhatThePanesShow(HWND owner, const TransferPlan& plan) {
+    const auto path = FindPathWithVariable(plan);
+    if (path)
+        ShowErrorBox(owner,
+                     *path + "\n\nA part of this name would be taken for an environment variable. Rename it first.");
+    return !path;
+}
+
 bool IsPossible(HWND owner, const TransferPlan& plan, const BrowsePane& source, const BrowsePane& target) {
     const bool possible = source.Client().Peer().node != target.Client().Peer().node || !TargetsItsSource(plan);
     if (!possible)
@@ -108,7 +117,7 @@ QovResult Transfers::BrowseStartOperation(Operation operation) {
     const ScopeExit idle([this] { busy_ = false; });
 
     // The window may close under each of the dialogs.
-    if (!Confirm(operation) || closing_ ||
+    if (!NamesWhatThePanesShow(panes_.Window(), operation.plan) || !Confirm(operation) || closing_ ||
         !IsPossible(panes_.Window(), operation.plan, operation.source, operation.target) ||
         !AcceptsDanger(panes_.Window(), operation.plan) || closing_)
         return QovResult::Cancelled;

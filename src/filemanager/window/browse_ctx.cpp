@@ -58,7 +58,7 @@ void BrowseCtx::OnInit() {
     BrowseToolbarInit(Window());
     panes_.emplace(Window(), static_cast<PaneOwner&>(*this), params_);
     transfers_.emplace(*panes_, [this](HWND parent) { RunOptionsSheet(parent); });
-    openWith_.emplace(Window(), *transfers_);
+    openWith_.emplace(Window(), (*panes_)[PaneId::Remote], *transfers_);
     SetPropA(Window(), kContextProperty, this);
     ApplyHotkeyLayout();
 
