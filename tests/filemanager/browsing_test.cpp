@@ -148,6 +148,30 @@ TEST_F(Browsing, ProductKeysSelectWithInsertAndTabBetweenTheLists) {
     EXPECT_TRUE(WaitUntilClosed(window));
 }
 
+TEST_F(Browsing, AltKeysDropTheDrivesDownButNeverActivateAHiddenPane) {
+    remote.write("unseen.txt", "");
+    ChangeOptions([](QovOptions& options) { options.hotkeyLayout = QOV_HOTKEYS_PRODUCT; });
+    Open();
+    const auto isDown = [&](int combo) { return SendDlgItemMessageA(window, combo, CB_GETDROPPEDSTATE, 0, 0) != 0; };
+    const auto postAlt = [&](UINT message, WORD flags) {
+        Ui().Call([&] { PostMessageA(GetFocus(), message, VK_MENU, MAKELPARAM(1, flags)); });
+        Settle(window);
+    };
+
+    postAlt(WM_SYSKEYDOWN, KF_ALTDOWN);
+    KeyInList(Left, VK_F1, {VK_MENU});
+    postAlt(WM_KEYUP, KF_UP | KF_REPEAT);
+    ASSERT_TRUE(isDown(IDC_LEFT_DRIVES)) << "letting go of Alt has opened the menu bar";
+
+    Command(window, IDM_LOCAL);
+    Select(Second, {});
+    KeyInList(Second, VK_F2, {VK_MENU});
+    EXPECT_TRUE(isDown(IDC_REMOTE_DRIVES));
+    EXPECT_EQ(TextOf(window, IDC_SECOND_CAPTION), "< Here >");
+    SendDlgItemMessageA(window, IDC_REMOTE_DRIVES, CB_SHOWDROPDOWN, FALSE, 0);
+    EXPECT_EQ(Ui().Call([] { return GetDlgCtrlID(GetFocus()); }), IDC_SECOND_LIST);
+}
+
 TEST_F(Browsing, ChangedOptionsTakeEffectAtOnce) {
     constexpr int kLayoutPage = 2;
     local.write("a.zip", "");

@@ -125,7 +125,7 @@ void PaneSet::SetViewMode(QovViewMode mode) {
 
 void PaneSet::ShowControls() {
     for (const BrowsePane& pane : panes_) {
-        const bool shown = &pane == &Left() || &pane == &Right();
+        const bool shown = IsShown(pane);
         const PaneControls controls = pane.Controls();
         for (const int id : {controls.caption, controls.drives, controls.path, controls.list})
             ZWLShowItem(window_, id, shown);

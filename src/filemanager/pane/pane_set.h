@@ -31,6 +31,7 @@ public:
     BrowsePane& Left() { return (*this)[PaneId::Left]; }
     BrowsePane& Right() { return (*this)[localMode_ ? PaneId::Second : PaneId::Remote]; }
     BrowsePane& OtherThan(const BrowsePane& pane) { return pane.Id() == PaneId::Left ? Right() : Left(); }
+    bool IsShown(const BrowsePane& pane) { return &pane == &Left() || &pane == &Right(); }
 
     // The pane that a control belongs to, or null.
     BrowsePane* OfControl(int id);

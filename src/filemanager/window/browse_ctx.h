@@ -46,7 +46,7 @@ private:
     void OnFocus(int id, bool gained) override;
     void OnPanelClick(int id) override;
     void OnSelChange(int id, int index) override;
-    void OnCloseUp(int id, int index) override { OnSelChange(id, index); }
+    void OnCloseUp(int id, int index) override;
     void OnComboEnter(int id) override;
     void OnListActivate(int id, int row) override;
     void OnItemState(int id, const ZWLItemState& state) override;

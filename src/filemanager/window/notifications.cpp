@@ -1,4 +1,8 @@
 // What the window does when a pane's caption, combo boxes or list report something.
+#include <windows.h>
+
+#include <windowsx.h>
+
 #include <numeric>
 
 #include "filemanager/model/folder_path.h"
@@ -15,7 +19,11 @@ BrowsePane* BrowseCtx::PaneOf(int controlId) {
 
 void BrowseCtx::OnFocus(int id, bool gained) {
     const BrowsePane* pane = PaneOf(id);
-    if (!gained || !pane || pane == &panes_->Active())
+    // Wine leaves the text highlighted, as if the box still had the focus.
+    if (pane && !gained && id == pane->Controls().path)
+        ComboBox_SetEditSel(Item(id), -1, 0);
+    // A key drops the remote pane's drives down in Local mode too, but no command may act on rows that nobody sees.
+    if (!gained || !pane || pane == &panes_->Active() || !panes_->IsShown(*pane))
         return;
     panes_->Activate(pane->Id());
     BrowseUpdateToolbar(*panes_);
@@ -32,6 +40,12 @@ void BrowseCtx::OnSelChange(int id, int index) {
         pane->GoToDriveEntry(index);
     else if (pane)
         pane->GoToHistoryEntry(index);
+}
+
+void BrowseCtx::OnCloseUp(int id, int index) {
+    OnSelChange(id, index);
+    if (const BrowsePane* pane = PaneOf(id); pane && !panes_->IsShown(*pane) && GetFocus() == Item(id))
+        Focus(panes_->Active().Controls().list);
 }
 
 void BrowseCtx::OnComboEnter(int id) {
