@@ -8,16 +8,18 @@
 namespace qov::test {
 namespace {
 
-const Names kBadNames = {"", ".", "..\\up.txt", "a\" \"C:\\x", "c:stream", "*.*", "two\r\nlines", "x.<DIR>"};
+const Names kBadNames = {
+    "", ".", "..\\up.txt", "a\" \"C:\\x", "c:stream", "*.*", "two\r\nlines", "x.<DIR>", std::string(2000, 'n')};
 
 constexpr char kEmptyDrive[] = "D:\\";
+constexpr char kNaggingFolder[] = "C:\\nagging\\";
 constexpr char kLargeFolder[] = "C:\\large\\";
 
-// In descending order.
+// In descending order, and each of a type of its own.
 Names ManyFiles() {
     Names names;
     for (int number = 20'000; number > 10'000; --number)
-        names.push_back(std::to_string(number) + ".txt");
+        names.push_back("log." + std::to_string(number));
     return names;
 }
 
@@ -37,6 +39,8 @@ public:
         case FTMSG_BROWSE:
             if (message.As<PathRequest>().path == kEmptyDrive)
                 peer_.Send(ResultMsg{QovResult::IoError, ERROR_FILE_NOT_FOUND, FTMSG_BROWSE});
+            else if (message.As<PathRequest>().path == kNaggingFolder)
+                Nag();
             else
                 SendListing<BrowseReply>({"folder"});
             break;
@@ -50,6 +54,14 @@ public:
     bool Step() override { return false; }
 
 private:
+    void Nag() {
+        for (uint32_t error = 100; error < 110; ++error) {
+            peer_.Send(ResultMsg{QovResult::IoError, error, FTMSG_BROWSE});
+            peer_.Send(FTHelloBody{});
+            peer_.Send(DrivesReply{{{.drive = 4, .type = DRIVE_FIXED}}});
+        }
+    }
+
     template <class Reply>
     void SendListing(Names names) {
         names.insert(names.end(), kBadNames.begin(), kBadNames.end());
@@ -90,6 +102,17 @@ TEST_F(ScriptedPeer, TenThousandFilesAllArriveAndAreSorted) {
     Names expected = ManyFiles();
     expected.push_back("folder");
     EXPECT_TRUE(Shows(PaneId::Left, {expected.rbegin(), expected.rend()}));
+    EXPECT_EQ(Row(PaneId::Left, "log.20000").value().image, kImageFile) << "the shell was asked for every type";
+}
+
+TEST_F(ScriptedPeer, RepliesThatNobodyAskedForChangeNothing) {
+    GoTo(PaneId::Left, kNaggingFolder);
+    EXPECT_EQ(AnswerMessageBox(kErrorBox), "Path Error : 100.");
+    Settle(window);
+    GoTo(PaneId::Left, "C:\\next");
+    EXPECT_TRUE(Shows(PaneId::Left, {"folder", "file.txt"}));
+    EXPECT_EQ(FindTopWindow(kErrorBox), nullptr);
+    EXPECT_EQ(BoxEntries(window, IDC_LEFT_DRIVES).size(), 2u);
 }
 
 TEST_F(ScriptedPeer, EmptyDriveIsAnOpenFolderAndNoError) {

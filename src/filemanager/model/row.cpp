@@ -9,6 +9,7 @@
 #include "engine/util/locale.h"
 #include "engine/util/path.h"
 #include "engine/util/text.h"
+#include "engine/wire/fields.h"
 
 namespace qov {
 namespace {
@@ -42,7 +43,7 @@ RowImage DefaultImage(const RowName& name) {
 }
 
 bool IsRowName(std::string_view name) {
-    return IsPlainName(name) && QovStrChr(name, '|') == name.npos;
+    return name.size() < kNameFieldSize && IsPlainName(name) && QovStrChr(name, '|') == name.npos;
 }
 
 PaneRow MakeRow(RowName name, uint64_t size, FileAttributes attributes, QovDateTime utc) {

@@ -45,6 +45,10 @@ UniqueIcon IconFromBits(int side, std::span<const uint8_t> colors, std::span<con
     return UniqueIcon(CreateIconIndirect(&info));
 }
 
+std::string PatternOf(const std::string& extension) {
+    return "*." + extension;
+}
+
 UniqueIcon ShellIconForFile(const std::string& pattern, UINT size) {
     SHFILEINFOA info{};
     SHGetFileInfoA(pattern.c_str(), FILE_ATTRIBUTE_NORMAL, &info, sizeof info,
@@ -65,10 +69,12 @@ IconCache::IconCache(HWND window) : slots_(kMaxImages - kFixedImageCount) {
     }
 }
 
-std::optional<int> IconCache::ShellImage(const std::string& extension) {
-    const std::string pattern = "*." + extension;
-    if (const auto cached = Find(pattern))
-        return cached;
+std::optional<int> IconCache::FindShellImage(const std::string& extension) {
+    return Find(PatternOf(extension));
+}
+
+std::optional<int> IconCache::FetchShellImage(const std::string& extension) {
+    const std::string pattern = PatternOf(extension);
     return IconCacheStore(
         pattern, {ShellIconForFile(pattern, SHGFI_LARGEICON).get(), ShellIconForFile(pattern, SHGFI_SMALLICON).get()});
 }

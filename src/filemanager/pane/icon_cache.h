@@ -19,8 +19,9 @@ public:
     // Gives the window's lists the fixed images.
     explicit IconCache(HWND window);
 
-    // The image that this machine's shell has for files with the extension.
-    std::optional<int> ShellImage(const std::string& extension);
+    // The image that this machine's shell has for files with the extension: from the cache, or from the shell itself.
+    std::optional<int> FindShellImage(const std::string& extension);
+    std::optional<int> FetchShellImage(const std::string& extension);
 
     // A file's own icon. The folder is no part of the key.
     std::optional<int> FindOwnImage(const RowName& name);

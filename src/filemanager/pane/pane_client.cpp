@@ -43,6 +43,7 @@ void PaneClient::Dispatch() {
 
 void PaneClient::BrowseReqDrives() {
     AbandonListing();
+    drivesAreDue_ = true;
     link_.Send(FTMSG_DRIVES);
 }
 
@@ -87,6 +88,7 @@ bool PaneClient::BrowseReqRename(const RenameRequest& request) {
 }
 
 void PaneClient::SendOrHold(const CommMsg& request) {
+    failureMayCome_ |= request.code != FTMSG_ICON;
     if (holding_)
         held_.emplace_back(request);
     else
@@ -109,15 +111,17 @@ void PaneClient::BrowseOnReply(const CommMsg& reply) {
     ++receiveCount_;
     switch (reply.code) {
     case FTMSG_HELLO:
-        hello_ = reply.As<FTHelloBody>();
-        events_.OnHello();
+        if (std::exchange(helloIsDue_, false)) {
+            hello_ = reply.As<FTHelloBody>();
+            events_.OnHello();
+        }
         break;
     case FTMSG_ACK:
         for (Fence* fence : {&listingFence_, &listenerFence_})
             fence->passed |= fence->sequence == reply.As<AckMsg>().sequence;
         break;
-    case FTMSG_DRIVES: events_.OnDrives({.drives = reply.As<DrivesReply>().drives}); break;
-    case FTMSG_FOLDERS: events_.OnDrives(reply.As<FoldersReply>()); break;
+    case FTMSG_DRIVES: OnDrives({.drives = reply.As<DrivesReply>().drives}); break;
+    case FTMSG_FOLDERS: OnDrives(reply.As<FoldersReply>()); break;
     case FTMSG_RESULT:
     case FTMSG_BROWSE:
     case FTMSG_LIST:
@@ -146,6 +150,11 @@ void PaneClient::BrowseOnReply(const CommMsg& reply) {
     }
 }
 
+void PaneClient::OnDrives(const FoldersReply& reply) {
+    if (std::exchange(drivesAreDue_, false))
+        events_.OnDrives(reply);
+}
+
 void PaneClient::OnListingReply(const CommMsg& reply) {
     if (reply.code == FTMSG_BROWSE && listing_ == Listing::Requested) {
         listing_ = Listing::Folders;
@@ -164,7 +173,7 @@ void PaneClient::OnListingReply(const CommMsg& reply) {
         events_.OnListingEnd();
     } else if (reply.code == FTMSG_ICON) {
         events_.BrowseOnIcon(reply.As<IconReply>());
-    } else if (reply.code == FTMSG_RESULT) {
+    } else if (reply.code == FTMSG_RESULT && std::exchange(failureMayCome_, false)) {
         listing_ = Listing::None;
         events_.OnRequestFailed(reply.As<ResultMsg>());
     }

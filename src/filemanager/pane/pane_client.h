@@ -115,6 +115,7 @@ private:
     void Raise(Fence& fence);
     void AbandonListing();
     void BrowseOnReply(const CommMsg& reply);
+    void OnDrives(const FoldersReply& reply);
     void OnListingReply(const CommMsg& reply);
 
     Events& events_;
@@ -122,6 +123,12 @@ private:
     FTHelloBody hello_;
     bool isLocal_ = false;
     uint32_t receiveCount_ = 0;
+
+    // Replies that nobody asked for are dropped: they could change the folder under the user's hands, or keep the
+    // window behind one message box after another.
+    bool helloIsDue_ = true;
+    bool drivesAreDue_ = false;
+    bool failureMayCome_ = false;
 
     uint16_t sequence_ = 0;
     Fence listingFence_;

@@ -6,11 +6,19 @@
 #include "zwl/system.h"
 
 namespace qov {
+namespace {
+
+// For one listing. The shell takes milliseconds for a type, and a folder of numbered logs has thousands of them,
+// which would also push one another out of the cache. Further types keep their fixed icons.
+constexpr int kMaxShellFetches = 100;
+
+}  // namespace
 
 void PaneIcons::BrowseRefreshIcons() {
     const uint8_t mode = Options().iconMode;
     const bool fetchOwn = mode == QOV_ICONS_PEER_PROGRAMS && client_.Hello().platform == kZwlPlatform;
     wanted_.clear();
+    shellFetches_ = 0;
     list_.SetImages([&](const PaneRow& row) {
         if (mode == QOV_ICONS_DEFAULT || !BrowseHasOwnIcon(row.name.extension))
             return ImageFor(row.name);
@@ -51,7 +59,14 @@ void PaneIcons::RequestNext() {
 int PaneIcons::ImageFor(const RowName& name) {
     const bool shellDecides = Options().iconMode != QOV_ICONS_DEFAULT && !name.IsFolder() && !name.extension.empty() &&
                               !BrowseHasOwnIcon(name.extension);
-    return (shellDecides ? cache_.ShellImage(name.extension) : std::nullopt).value_or(DefaultImage(name));
+    return (shellDecides ? ShellImage(name.extension) : std::nullopt).value_or(DefaultImage(name));
+}
+
+std::optional<int> PaneIcons::ShellImage(const std::string& extension) {
+    if (const auto cached = cache_.FindShellImage(extension); cached || shellFetches_ == kMaxShellFetches)
+        return cached;
+    ++shellFetches_;
+    return cache_.FetchShellImage(extension);
 }
 
 }  // namespace qov

@@ -29,11 +29,14 @@ public:
     int ImageFor(const RowName& name);
 
 private:
+    std::optional<int> ShellImage(const std::string& extension);
+
     IconCache& cache_;
     PaneList& list_;
     PaneClient& client_;
     std::deque<RowName> wanted_;
     std::optional<RowName> requested_;
+    int shellFetches_ = 0;
 };
 
 }  // namespace qov
