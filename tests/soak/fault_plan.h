@@ -27,6 +27,7 @@ struct FaultPlan {
     std::atomic<int32_t> countdown;  // how many of them pass first
     uint32_t lag;                    // microseconds from there to a kill, so that it may come at any instruction
     std::atomic<bool> struck;
+    std::atomic<bool> struckAttributes;  // the setting of them
 };
 
 inline FaultPlan& SharedFaultPlan() {

@@ -9,8 +9,8 @@
 
 namespace qov::test {
 
-// In 2021. Whatever is dated later was written during the round.
-inline constexpr int64_t kLatestMadeUpTime = 15'000 * 24 * 3600;
+// A noon in 2021: a synchronize's tolerance does not reach across midnight. What is later was written in the round.
+inline constexpr int64_t kLatestMadeUpTime = (15'000 * 24 + 12) * 3600;
 
 struct Scenario {
     Statement statement;

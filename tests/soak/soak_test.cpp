@@ -59,7 +59,8 @@ public:
             TakeOverTheChange(between);
         ExpectNothingLost(scenario_, between);
         EXPECT_TRUE(struck || first.exitCode == 0);
-        if (first.exitCode == 0)
+        // A file whose attributes could not be set is whole, so that a second attempt may skip it.
+        if (first.exitCode == 0 && !SharedFaultPlan().struckAttributes)
             ExpectDone(scenario_.statement, scenario_.trees, between);
 
         const bool movedAway = !Exists(source_);
@@ -110,7 +111,7 @@ private:
         EXPECT_TRUE(CopyText(plan.path, (scenario_.atSource ? source_ : target_) + scenario_.victim));
         plan.countdown = scenario_.delay;
         plan.lag = scenario_.lag;
-        plan.struck = false;
+        plan.struck = plan.struckAttributes = false;
         plan.fault = fault;
         return plan;
     }

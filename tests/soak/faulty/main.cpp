@@ -69,6 +69,7 @@ class PlannedFaults final : public FileHook {
             KillAfter(std::chrono::microseconds(plan.lag));
             return ERROR_SUCCESS;
         }
+        plan.struckAttributes = operation == FileOperation::SetAttributes;
         if (lasts && left == 0 && length > 1) {
             length /= 2;
             return ERROR_SUCCESS;
