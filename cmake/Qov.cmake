@@ -54,6 +54,19 @@ function(qov_import_library target dll definitions)
   target_link_libraries(${target} INTERFACE ${archive})
 endfunction()
 
+# qov_test_program(TARGET source...) and qov_test_dll(TARGET FILE_NAME DEFINITIONS_FILE source...)
+# What only tests start or load. It lands beside them, and never in build/bin.
+function(qov_test_program target)
+  add_executable(${target} ${ARGN})
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QOV_TESTS_DIR})
+endfunction()
+
+function(qov_test_dll target)
+  qov_dll(${target} ${ARGN})
+  target_link_options(${target} PRIVATE -Wl,--kill-at)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QOV_TESTS_DIR})
+endfunction()
+
 # qov_tests(NAME [USES target...] [PORTABLE pattern...] [NEEDS target...] [TIMEOUT seconds])
 # The program NAME_tests, of every *_test.cpp below this folder and of the other sources directly in it. Each of its
 # suites is one CTest test. NEEDS names the programs and DLLs that the tests start or load.
@@ -68,10 +81,9 @@ function(qov_tests name)
   endif()
 
   set(target ${name}_tests)
-  add_executable(${target} ${sources})
+  qov_test_program(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${arg_USES} qov_test_support)
   target_compile_options(${target} PRIVATE -O0)
-  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QOV_TESTS_DIR})
 
   if(WIN32)
     file(GLOB fixtures CONFIGURE_DEPENDS *.cpp *.rc)
@@ -95,28 +107,18 @@ add_suites(${prefix} ${limit} \"${sources}\" \"${command};$<TARGET_FILE:${target
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_BINARY_DIR}/${target}.cmake)
 endfunction()
 
-# qov_fuzzer(NAME [USES target...] [SOURCES file...])
+# qov_fuzzer(NAME [USES target...])
 # The libFuzzer program NAME_fuzzer, of NAME_fuzzer.cpp, and a short seeded run of it as a test.
 function(qov_fuzzer name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "USES;SOURCES")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "USES")
   if(WIN32)
     return()
   endif()
   set(target ${name}_fuzzer)
-  add_executable(${target} ${target}.cpp ${arg_SOURCES})
+  qov_test_program(${target} ${target}.cpp)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${target} PRIVATE ${arg_USES})
   target_link_options(${target} PRIVATE -fsanitize=fuzzer)
-  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QOV_TESTS_DIR})
   add_test(NAME fuzz.${name} COMMAND ${target} -seed=1 -runs=100000 -max_total_time=10)
   set_tests_properties(fuzz.${name} PROPERTIES TIMEOUT 120)
-endfunction()
-
-# Adds those of the given sub-folders that have something to build.
-function(qov_add_folders)
-  foreach(folder ${ARGN})
-    file(GLOB found CONFIGURE_DEPENDS ${folder}/CMakeLists.txt)
-    if(found)
-      add_subdirectory(${folder})
-    endif()
-  endforeach()
 endfunction()
