@@ -1,4 +1,4 @@
-// The script editor, the options sheet and the log viewer. Call these on the thread that runs the message loop.
+// Editing scripts and options, and viewing logs. Call these on the thread that runs the message loop.
 #pragma once
 
 #include <windows.h>
@@ -9,7 +9,7 @@
 enum {
     SCRIPT_OPEN_EDIT = 0,    // open the named script, if any
     SCRIPT_OPEN_REPORT = 1,  // the same, then report SCRIPT_ACTION_READY
-    SCRIPT_OPEN_RUN = 2      // open it, run it at once, and close the editor when the run has ended
+    SCRIPT_OPEN_RUN = 2      // run it straight away; the editor goes when the run is over
 };
 
 // What the editor reports (ScriptDialogInfo.action in each QOV_CMD_SCRIPT_RECORD).

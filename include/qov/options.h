@@ -19,7 +19,7 @@ typedef struct QovWindowRect {
 
 // A field without a comment on its values is a switch: 0 or 1.
 typedef struct QovOptions {
-    uint8_t transferIfExists;  // transfer only files that exist on the target
+    uint8_t transferIfExists;  // skip what the target does not have already
     uint8_t transferOneWay;    // synchronize in one direction only
     uint8_t includeSubfolders;
     uint8_t reserved3;

@@ -67,7 +67,7 @@ enum { QOV_TRANSPORT_COUNT = 12, QOV_PAYLOAD_SIZE = 1600 };
 
 #define QOV_STATUS_NEW_LINE 0xFFFFFFFFu
 
-// The window message with which the application answers a connect request or steers the script editor.
+// The window message that carries the answer to a connect request, or steers the script editor.
 enum { KJ_GUEST_POST = 4806 };
 
 #pragma pack(push, 1)
@@ -165,7 +165,7 @@ typedef struct QovAppMsg {
     };
 } QovAppMsg;
 
-// Returns 0, or an error when the application no longer knows the session. After an error the module drops its
+// Returns 0, or an error for a session that the application has forgotten. After an error the module drops its
 // notifications until it next asks for rights, a connection or the transports, or hands over a record or paths.
 typedef uint32_t(QOV_CALL* QovCallback)(QovAppMsg* message);
 

@@ -11,7 +11,7 @@ enum QovScriptFlag {
     QOV_SCRIPT_KEEP_SETTINGS = 0x01,  // a transfer's switches stay in force for later ones, up to the next SET
     QOV_SCRIPT_LOCAL = 0x04,          // records call both sides "Guest:"
     QOV_SCRIPT_WAIT = 0x10,           // calls return when their statement has ended; never on the scripts' own thread
-    QOV_SCRIPT_MARK_JOBS = 0x20,      // every job start carries the job flag 0x40
+    QOV_SCRIPT_MARK_JOBS = 0x20,      // sets flag 0x40 in each job that the script starts
     QOV_SCRIPT_NO_PROMPTS = 0x40      // OnError and the overwrite rules answer what the user would be asked
 };
 

@@ -161,7 +161,7 @@ typedef struct KvrGroupId {
     uint8_t bytes[30];
 } KvrGroupId;
 
-// One server, as the connection table and the state packets hold it. Times are UTC FILETIME values.
+// What is known of one server; state packets carry it too. Times are UTC FILETIME values.
 typedef struct KvrAddress {
     uint16_t state;
     uint32_t error;
@@ -209,7 +209,7 @@ typedef struct KvrLoginParam {
     uint8_t reserved;
 } KvrLoginParam;
 
-// A piece of the answer text, which is {u32 length, text 1, u32 length, text 2} without terminators.
+// A piece of the answer text, which is two unterminated texts, each behind its 32-bit length.
 typedef struct KvrMoreData {
     uint16_t more;  // 1: the server's host holds further pieces under the ticket
     uint8_t ticket[KVR_TICKET_SIZE];
@@ -437,7 +437,7 @@ QOV_ASSERT_OFFSET(KvrSetup, flags, 452);
 QOV_ASSERT_OFFSET(KvrSetup, publicKey, 628);
 QOV_ASSERT_OFFSET(KvrLoginRequest, x, 24);
 
-// Both return 0 or a KVR_ERR_* code. A wrong version word is replaced by QOV_VERSION and refused.
+// Both return 0 or a KVR_ERR_* code. A block of another version is refused, and gets QOV_VERSION back.
 QOV_API uint32_t QOV_CALL KvrServer(KvrSetup* setup);
 QOV_API uint32_t QOV_CALL KvrLogin(KvrLoginRequest* request, uint32_t mode);
 

@@ -113,7 +113,7 @@ typedef struct ZWLItemState {
 typedef struct ZWLDrop {
     uint8_t op;          // ZWL_DROP_
     int32_t sourceItem;  // -1 when several rows were dragged
-    int32_t targetItem;  // A folder row, or -1 for the list itself
+    int32_t targetItem;  // A folder row; -1 when dropped on none
     int32_t x, y;        // On the screen
 } ZWLDrop;
 
@@ -130,7 +130,7 @@ QOV_ASSERT_SIZE(ZWLDrop, 17);
 // The dialog procedure of every dialog of the module.
 QOV_API INT_PTR QOV_CALL DIALOGPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// To be called for every message taken from the queue. Nonzero: it was handled and must not be dispatched.
+// To be called for every message taken from the queue. Dispatch it only when the result is 0.
 QOV_API BOOL QOV_CALL ZWLIsDialogMessage(MSG* message);
 
 #endif

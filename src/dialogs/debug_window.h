@@ -1,4 +1,4 @@
-// The debug window of the file manager and the script editor, and two line writers for developers.
+// The debug window that file manager and script editor share, and two line writers for developers.
 #pragma once
 
 #include <windows.h>

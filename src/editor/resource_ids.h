@@ -1,4 +1,4 @@
-// Template and control ids of the script editor, the options sheet and the log viewer (resources/editor.rc).
+// Template and control ids of resources/editor.rc.
 // A dialog's template id is also its help context.
 #pragma once
 

@@ -7,7 +7,7 @@
 
 namespace qov {
 
-// Modal: the code that ended it. With ZWL_DLG_MODELESS: its window. 0 when it could not be created.
+// Modal: the code that ended it. With ZWL_DLG_MODELESS: its window. 0 on failure.
 INT_PTR ZWLDialog(HINSTANCE instance, int templateId, uint32_t helpId, HWND parent, ZWLEventProc proc, uint32_t flags,
                   void* userData);
 

@@ -7,7 +7,7 @@
 
 namespace qov {
 
-// The word that the application hands over with a session's rights. Only the host library knows what it means.
+// Stands for a session's user; it comes with the rights. Only the host library knows what it means.
 using UserContext = uint32_t;
 constexpr UserContext kOwnIdentity = 0;
 

@@ -1,4 +1,4 @@
-// Starting a program or opening a document for the user of a remote session.
+// Launching programs and documents on a remote user's behalf.
 #pragma once
 
 #include <windows.h>

@@ -22,7 +22,7 @@ std::basic_string<Char> KJIniGetPath();
 template <class Char>
 size_t KJIniSetPath(const Char* path);
 
-// Returns the length of the text in the buffer.
+// Returns how many characters were stored.
 template <class Char>
 size_t KJIniGetString(const Char* section, const Char* key, const Char* fallback, std::span<Char> buffer);
 

@@ -1,4 +1,4 @@
-// Granting access in an existing access-control list without dropping or reordering what is there.
+// Adding grants to an access-control list. Its entries all stay, in their order.
 #pragma once
 
 #include <windows.h>

@@ -1,5 +1,5 @@
 // The library's printf-like formatter. Format and string arguments may be in any of four text forms, and every lone
-// line feed is written as a carriage return and a line feed.
+// line feed is written as CR LF.
 //
 // It knows d i D u U o O x X b p P c C s S and the sizes hh h l ll L q j z Z t w I and I<bits>; any other conversion is
 // written as itself. Unlike printf it writes a sign for every conversion that is given one, writes "0x0" for %#x of

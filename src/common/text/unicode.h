@@ -1,7 +1,7 @@
-// Conversions and copies between ASCII, UTF-8, UTF-16 and UTF-32, by the library's own code.
+// Conversions and copies between ASCII and the three Unicode encodings, by the library's own code.
 //
 // All of them read up to the source's end or first zero unit, write whole characters for as long as they fit in front
-// of a terminator, and return the number of units in front of it. What cannot be converted becomes an "X".
+// of a terminator, and return how many units precede it. What cannot be converted becomes an "X".
 #pragma once
 
 #include <algorithm>

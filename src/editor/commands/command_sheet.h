@@ -1,4 +1,4 @@
-// The property sheet for COPY, MOVE, SYNC and CLONE, and for the script's global settings.
+// The property sheet for the four transfer statements and for the script's global settings.
 #pragma once
 
 #include <windows.h>

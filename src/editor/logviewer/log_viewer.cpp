@@ -57,7 +57,7 @@ private:
             ShowErrorBox(Window(), "Invalid log version");
     }
 
-    // The tree changes only once the file has proved to be a log.
+    // A file that is no log leaves the tree as it is.
     QovResult LogViewerLoad(const std::string& path) {
         const std::scoped_lock lock(LogFileLock());
         TextFile file(path);

@@ -55,7 +55,7 @@ std::optional<std::string> BuildInventoryStatement(const InventoryForm& form);
 
 struct MessageForm {
     std::string path;
-    bool oneStep = false;  // the file is on this machine, and is copied to the Host first
+    bool oneStep = false;  // a local file, which goes to the Host first
 };
 
 // A step without a path is new, and starts as one step.

@@ -145,7 +145,7 @@ private:
     FTrans& session_;
     MessageSink& pane_;
     const UserContext user_;
-    std::string folder_;  // the one browsed last; icons, properties and deletes name their item within it
+    std::string folder_;  // the one browsed last; requests about an item are relative to it
     std::optional<Listing> listing_;
     std::optional<CountWalk> count_;
     DeleteDialogue deletion_;

@@ -11,7 +11,7 @@ namespace qov {
 
 struct JobOutcome {
     QovResult status = QovResult::Ok;
-    uint32_t extended = 0;  // a system error or a byte count
+    uint32_t extended = 0;  // by status: a Windows error, or a number of bytes
 
     bool Failed() const { return status != QovResult::Ok; }
 };

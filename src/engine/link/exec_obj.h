@@ -1,4 +1,4 @@
-// A worker thread that sleeps until it is woken.
+// A worker thread, idle between wake-ups.
 #pragma once
 
 #include <cstdint>

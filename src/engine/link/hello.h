@@ -8,7 +8,7 @@
 
 namespace qov {
 
-// `level` is the compression at which the answering side is to send.
+// `level` is the compression asked of the other end.
 inline FTHelloBody CommMsgHelloInit(SessionKind kind, Compression level) {
     return {.platform = zwlSysInfo.platform,
             .kind = kind,

@@ -1,4 +1,4 @@
-// Starting a program or opening a document on this machine, and waiting for it to end.
+// Launching a program or a document on this machine, and waiting for it to end.
 #pragma once
 
 #include <windows.h>

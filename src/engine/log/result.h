@@ -1,4 +1,4 @@
-// The module's result codes and their texts.
+// How an operation can end, and the words for it.
 #pragma once
 
 #include <cstdint>

@@ -44,7 +44,7 @@ void Marshal(Io& io, ChecksumMsg& m) {
 // FTMSG_FILE_DONE and FTMSG_FOLDER_DONE.
 struct DoneMsg {
     QovResult status = QovResult::Ok;
-    uint32_t value = 0;  // a system error or a byte count
+    uint32_t value = 0;  // by status: a Windows error, or a number of bytes
 };
 
 template <class Io>

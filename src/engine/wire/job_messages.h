@@ -52,7 +52,7 @@ struct StatusMsg {
     uint32_t slotId = 0;
     LogType kind = LogType::Unknown;
     QovResult status = QovResult::Ok;
-    uint32_t value = 0;  // a system error or a byte count
+    uint32_t value = 0;  // by status: a Windows error, or a number of bytes
     std::string text;
 
     // LogType::ReadOpen has no path. Its size has 40 bits, the top eight of which travel as the text.

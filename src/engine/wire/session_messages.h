@@ -20,7 +20,7 @@ struct FTHelloBody {
     uint16_t version = QOV_VERSION;
     uint8_t platform = 0;
     SessionKind kind = SessionKind::None;
-    Compression compression{};  // at which the answering side is to send
+    Compression compression{};  // asked of the other end
     bool commandManager = false;
     Rights rights;  // in a reply, what the caller may do; in a request, only what it understands
     int32_t timeZoneBias = 0;

@@ -1,4 +1,4 @@
-// The warning before a synchronize or clone that could replace a whole disk or the operating system.
+// Warning the user off synchronizing or cloning onto an entire drive, or onto Windows itself.
 #pragma once
 
 #include <optional>

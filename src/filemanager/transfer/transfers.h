@@ -1,4 +1,4 @@
-// A window's copy, move, synchronize and clone operations, from the selection to the end of the status sheet.
+// A window's transfers, from the selection to the end of the status sheet.
 #pragma once
 
 #include <cstdint>

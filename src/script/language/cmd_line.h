@@ -1,4 +1,4 @@
-// One parsed statement: its command, the typed values of its parameters and its comment; and its text form.
+// One parsed statement: command, typed values and comment; and its text form.
 #pragma once
 
 #include <string>
@@ -26,7 +26,7 @@ struct CmdLineEntry {
 };
 
 struct CmdLine {
-    const CmdCommandDef* command = nullptr;  // null for an empty or comment-only line
+    const CmdCommandDef* command = nullptr;  // null when the line has no statement
     std::vector<CmdLineEntry> entries;       // in the order first given, one for each parameter id
     std::size_t capacity = kScriptParamCount;
     std::string comment;              // what followed the semicolon
@@ -37,7 +37,7 @@ inline constexpr std::size_t kAnyLength = std::string::npos;
 
 ScriptCommandId CmdLineGetCommandId(const CmdLine& line);
 
-// Null when the line holds no value for the parameter.
+// Null for a parameter that was not given.
 const CmdValue* CmdLineFind(const CmdLine& line, ScriptParamId id);
 
 // A value for a parameter that the line already holds replaces the earlier one in place.

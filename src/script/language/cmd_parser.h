@@ -9,7 +9,7 @@ namespace qov {
 
 struct CmdParseError {
     CmdError code = CMDERR_NONE;
-    std::uint32_t column = 0;  // of the last token read from the line, counted from 1
+    std::uint32_t column = 0;  // of the latest token, counted from 1
     std::string_view text;     // the caller's own line, not a copy
 };
 

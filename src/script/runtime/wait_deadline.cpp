@@ -15,7 +15,7 @@ constexpr size_t kMaxTimeLength = 19;
 constexpr unsigned kFirstYear = 1999;
 constexpr unsigned kDaysPerWeek = 7;
 
-// MonthDay counts Monday to Sunday through four weeks, and then once more for the last such weekday of the month.
+// MonthDay counts Monday to Sunday through four weeks, and then once more for the month's final seven days.
 constexpr unsigned kDaysInFourWeeks = 28;
 using DayMarks = std::bitset<kDaysInFourWeeks + kDaysPerWeek + 1>;
 

@@ -1,5 +1,5 @@
 // The requests that clients and servers exchange: their commands, and the payloads that follow the KvrRpcPacket.
-// An answer is written over its request, so a request is never shorter than its answer.
+// Request and answer share one buffer, so each request has room for its answer.
 #pragma once
 
 #include <qov/security.h>

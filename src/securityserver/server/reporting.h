@@ -27,7 +27,7 @@ void KvrPostRefresh(Flags<TableChange> change, uint16_t index);
 // To the transport's trace, the debugger and the two debug pages.
 KvrTraceSink& KvrModuleTraceSink();
 
-// Local time in the user's date order; empty for a zero time.
+// Local time, as the user writes dates; empty for a zero time.
 std::string KvrFileTimeText(uint64_t fileTime);
 
 KvrListRow KvrListRowOf(const KvrAddress& server);

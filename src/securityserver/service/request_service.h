@@ -1,4 +1,4 @@
-// Answers the requests of clients and peers while the server is browsing or running.
+// Answers the requests of clients and peers, in the browsing and running states.
 #pragma once
 
 #include "securityserver/protocol/packed_block.h"

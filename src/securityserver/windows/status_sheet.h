@@ -8,7 +8,7 @@ namespace qov {
 // Does nothing while the sheet is open. The server must outlive it.
 void KvrShowStatusSheet(Server& server);
 
-// The application's message loop then destroys it, through ZWLIsDialogMessage.
+// It is destroyed by the application's next call of ZWLIsDialogMessage.
 void KvrCloseStatusSheet();
 
 }  // namespace qov

@@ -1,4 +1,4 @@
-// The Name of a CONNECT step as a list of IP addresses and ranges, such as "10.0.0.1-10.0.0.9:7700, 10.0.1.5".
+// The Name of a CONNECT step as a list of IP addresses and ranges, such as "192.0.2.1-192.0.2.9:7700, 192.0.2.50".
 #pragma once
 
 #include <cstdint>
