@@ -21,9 +21,9 @@ void AppendLine(HWND window, std::string_view line) {
     lines.SetSel(lines.Insert(line));
 }
 
-class DebugWindow : public Dialog {
+class DebugDlgProc : public Dialog {
 public:
-    DebugWindow() : Dialog(IDD_DEBUG, 0) {}
+    DebugDlgProc() : Dialog(IDD_DEBUG, 0) {}
 
 private:
     void OnInit() override {
@@ -48,7 +48,7 @@ private:
 }  // namespace
 
 HWND OpenDebugWindow(HWND parent) {
-    return Dialog::OpenModeless(std::make_unique<DebugWindow>(), parent);
+    return Dialog::OpenModeless(std::make_unique<DebugDlgProc>(), parent);
 }
 
 bool HasDebugWindow() {

@@ -6,9 +6,9 @@
 namespace qov {
 namespace {
 
-class MessageDialog : public Dialog {
+class MessageDlgProc : public Dialog {
 public:
-    MessageDialog(int templateId, std::string_view text) : Dialog(templateId, 0), text_(text) {}
+    MessageDlgProc(int templateId, std::string_view text) : Dialog(templateId, 0), text_(text) {}
 
 private:
     void OnInit() override {
@@ -22,7 +22,7 @@ private:
 }  // namespace
 
 int ShowMessageDialog(HWND owner, std::string_view text, MessageCaption caption) {
-    return MessageDialog(caption == MessageCaption::FileManager ? IDD_MESSAGE : IDD_SECURITY_MESSAGE, text)
+    return MessageDlgProc(caption == MessageCaption::FileManager ? IDD_MESSAGE : IDD_SECURITY_MESSAGE, text)
         .RunModal(owner);
 }
 

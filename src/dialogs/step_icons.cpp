@@ -19,7 +19,7 @@ void SessLoadStepIcons(HWND window, int treeId) {
     std::vector<HICON> icons;
     for (const int resourceId : kStepIcons)
         icons.push_back(owners.emplace_back(ZWLLoadSmallIcon(resourceId)).get());
-    ZWLTreeView(window, treeId).SetIcons(icons, icons);
+    ZWLTreeView(window, treeId).Icons(icons, icons);
 }
 
 }  // namespace qov

@@ -1,13 +1,13 @@
 // A dialog as a class with a handler for each event:
 //
-//     struct RenameDialog : Dialog {
+//     struct RenameDlgProc : Dialog {
 //         std::string name;
-//         RenameDialog() : Dialog(IDD_RENAME) {}
+//         RenameDlgProc() : Dialog(IDD_RENAME) {}
 //         void OnInit() override { SetText(IDC_NAME, name); }
 //         void OnOk() override { name = Text(IDC_NAME); End(ZWL_IDOK); }
 //     };
 //
-//     if (RenameDialog dialog; dialog.RunModal(owner) == ZWL_IDOK) ...
+//     if (RenameDlgProc dialog; dialog.RunModal(owner) == ZWL_IDOK) ...
 #pragma once
 
 #include <windows.h>

@@ -126,7 +126,7 @@ void SortRows(ZWLCtlRec& control, int column) {
         ListView_SortItems(control.window, ZWLListViewCompare, &list);
 }
 
-bool ZWLListView::SetColumns(std::vector<ZWLColumn> columns) const {
+bool ZWLListView::Columns(std::vector<ZWLColumn> columns) const {
     const ControlPtr control = ZWLGetControl(dialog_, id_);
     if (!control || (control->windowClass != ControlClass::ListView && control->windowClass != ControlClass::ListBox))
         return false;
@@ -195,7 +195,7 @@ int ZWLListView::Insert(const ZWLListItem& item) const {
     return -1;
 }
 
-bool ZWLListView::Set(const ZWLListItem& item) const {
+bool ZWLListView::SetItem(const ZWLListItem& item) const {
     const ControlPtr control = List(dialog_, id_);
     ListRow* row = control ? FindRow(control->list, KeyOf(control->window, item.index)) : nullptr;
     if (!row)
@@ -238,7 +238,7 @@ int ZWLListView::Count() const {
     return control ? ListView_GetItemCount(control->window) : 0;
 }
 
-std::optional<ZWLListItem> ZWLListView::Get(int index) const {
+std::optional<ZWLListItem> ZWLListView::GetItem(int index) const {
     const ControlPtr control = List(dialog_, id_);
     LVITEMA item{
         .mask = LVIF_IMAGE | LVIF_STATE | LVIF_PARAM, .iItem = index, .stateMask = LVIS_FOCUSED | LVIS_SELECTED};
@@ -254,10 +254,10 @@ std::optional<ZWLListItem> ZWLListView::Get(int index) const {
 std::optional<ZWLListItem> ZWLListView::GetNext(int index, ZWLRows which) const {
     const ControlPtr control = List(dialog_, id_);
     if (!control || which == ZWLRows::Any)
-        return Get(index + 1);
+        return GetItem(index + 1);
     const int next =
         ListView_GetNextItem(control->window, index, which == ZWLRows::Focused ? LVNI_FOCUSED : LVNI_SELECTED);
-    return next > index ? Get(next) : std::nullopt;
+    return next > index ? GetItem(next) : std::nullopt;
 }
 
 const ZWLRowString* ZWLListView::Fields(int index) const {

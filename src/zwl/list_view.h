@@ -77,7 +77,7 @@ public:
     ZWLListView(HWND dialog, int id) : dialog_(dialog), id_(id) {}
 
     // Also turns an owner-drawn list box into a table: see ZWLListBox.
-    bool SetColumns(std::vector<ZWLColumn> columns) const;
+    bool Columns(std::vector<ZWLColumn> columns) const;
 
     // The icon's image index, or -1.
     int AddIcon(ZWLIcon icon) const;
@@ -87,13 +87,13 @@ public:
     // At item.index, or at the end for -1. Returns where the row landed, or -1.
     int Insert(const ZWLListItem& item) const;
     // Rewrites the image and the fields of row item.index.
-    bool Set(const ZWLListItem& item) const;
+    bool SetItem(const ZWLListItem& item) const;
     bool SetImage(int index, int image) const;
     bool Delete(int index) const;
     bool DeleteAll() const;
 
     int Count() const;
-    std::optional<ZWLListItem> Get(int index) const;
+    std::optional<ZWLListItem> GetItem(int index) const;
     // The first such row after `index`; -1 starts at the top.
     std::optional<ZWLListItem> GetNext(int index, ZWLRows which) const;
     // A row's fields without a copy, until the row changes. Null when there is no such row.

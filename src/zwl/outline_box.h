@@ -1,4 +1,4 @@
-// An owner-drawn list box shown as an outline tree. ZWLTreeView::SetIcons gives it its images.
+// An owner-drawn list box shown as an outline tree. ZWLTreeView::Icons gives it its images.
 #pragma once
 
 #include <windows.h>

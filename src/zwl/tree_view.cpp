@@ -53,7 +53,7 @@ void SetOutlineImages(ZWLCtlRec& box, std::span<const HICON> normal, std::span<c
 
 }  // namespace
 
-bool ZWLTreeView::SetIcons(std::span<const HICON> normal, std::span<const HICON> selected) const {
+bool ZWLTreeView::Icons(std::span<const HICON> normal, std::span<const HICON> selected) const {
     if (const ControlPtr box = ZWLGetControl(dialog_, id_, ControlClass::ListBox)) {
         SetOutlineImages(*box, normal, selected);
         return true;

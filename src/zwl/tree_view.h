@@ -29,7 +29,7 @@ public:
 
     // The tree copies the icons, of which there are as many selected as normal ones. Also turns an owner-drawn list
     // box into an outline: see outline_box.h.
-    bool SetIcons(std::span<const HICON> normal, std::span<const HICON> selected) const;
+    bool Icons(std::span<const HICON> normal, std::span<const HICON> selected) const;
 
     // `after` is a sibling, TVI_FIRST, TVI_LAST or TVI_SORT. Null when the item was refused.
     HTREEITEM Insert(HTREEITEM parent, const ZWLTreeItem& item, HTREEITEM after = TVI_LAST) const;

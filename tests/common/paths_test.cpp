@@ -56,12 +56,12 @@ TEST(Paths, BufferShapesFolders) {
 
 TEST(Paths, BufferKeepsToItsCapacity) {
     KJPathBuf<wchar_t> wide;
-    EXPECT_EQ(wide.Append(std::string(600, 'a')).AppendUtf8("b").AddSlash().Text(), std::wstring(263, 'a'));
+    EXPECT_EQ(wide.AppendAnsi(std::string(600, 'a')).AppendUtf8("b").AddSlash().Text(), std::wstring(263, 'a'));
     EXPECT_FALSE(wide.FullPath());
     EXPECT_EQ(wide.Length(), 263u);
     EXPECT_FALSE(wide.SetFolder(MAX_PATH));
     EXPECT_TRUE(wide.Empty());
-    EXPECT_EQ(Path().AppendUtf8("\xC3\xA9").AppendUtf32(U"\u00E9").Append(L"\u00E9").Text(), "\xE9\xE9\xE9");
+    EXPECT_EQ(Path().AppendUtf8("\xC3\xA9").AppendUtf32(U"\u00E9").AppendUtf16(L"\u00E9").Text(), "\xE9\xE9\xE9");
 }
 
 TEST(Paths, CreatesTreesWithRedirectionOffOnEarlyWow64) {
@@ -166,7 +166,7 @@ TEST(Paths, Wow64UsesTheNativeProgramFiles) {
                                                 WINAPI -> UINT { return lstrlenW(lstrcpyW(folder, L"C:\\wow")); };
     KJFolders<wchar_t> folders;
     const auto shell = [](KJFolders<wchar_t>& known, HANDLE) {
-        known[KJ_PATH_PROGRAM_FILES].Append(L"P:\\Programs (x86)");
+        known[KJ_PATH_PROGRAM_FILES].AppendUtf16(L"P:\\Programs (x86)");
     };
     ASSERT_TRUE(FindSystemFolders<wchar_t>(folders, os, shell));
     EXPECT_EQ(folders[KJ_PATH_PROGRAM_FILES].Text(), L"P:\\Programs\\");
@@ -195,7 +195,7 @@ TEST(Paths, WithoutTheShellFoldersComeFromTheRegistryOrFromCustom) {
     ASSERT_TRUE(FindSystemFolders<wchar_t>(old, System(0x333, true), [](KJFolders<wchar_t>&, HANDLE) {}));
     EXPECT_EQ(old[KJ_PATH_PROGRAM_FILES].Text(), L"C:\\Win32App\\");
     EXPECT_EQ(old[KJ_PATH_PERSONAL].Text(), L"C:\\windows\\Profiles\\All Users\\personal\\");
-    EXPECT_EQ(Path().Append(old[KJ_PATH_DESKTOP].Text()).Text(), folders[KJ_PATH_DESKTOP].Text());
+    EXPECT_EQ(Path().AppendUtf16(old[KJ_PATH_DESKTOP].Text()).Text(), folders[KJ_PATH_DESKTOP].Text());
     EXPECT_EQ(old[KJ_PATH_TEMP].Text(), L"C:\\TMP\\");
 }
 

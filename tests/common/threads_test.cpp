@@ -22,7 +22,7 @@ TEST(Threads, LockIsHandedOnOnlyByItsOwnersLastLeave) {
     EXPECT_EQ(lock.event, nullptr);
 
     std::atomic<bool> entered = false;
-    Thread other;
+    QovThread other;
     ASSERT_TRUE(other.Start([&] {
         KJLockLeave(lock);
         const KJLockGuard guard(lock);
@@ -44,7 +44,7 @@ TEST(Threads, WaitersPollWhenNoEventCouldBeMade) {
     KJLock lock{.waiterCount = 0, .event = INVALID_HANDLE_VALUE};
     KJLockEnter(lock);
     std::atomic<bool> entered = false;
-    Thread other;
+    QovThread other;
     ASSERT_TRUE(other.Start([&] {
         const KJLockGuard guard(lock);
         entered = true;
@@ -69,8 +69,8 @@ TEST(Threads, ContendedLockLosesNoUpdate) {
         }
     };
     {
-        Thread threads[4];
-        for (Thread& thread : threads)
+        QovThread threads[4];
+        for (QovThread& thread : threads)
             ASSERT_TRUE(thread.Start(add));
     }
     EXPECT_EQ(count, 1000);
@@ -78,11 +78,11 @@ TEST(Threads, ContendedLockLosesNoUpdate) {
 }
 
 TEST(Threads, ABodyMayThrowOrDestroyItsOwnThread) {
-    Thread throwing;
+    QovThread throwing;
     ASSERT_TRUE(throwing.Start([] { throw std::runtime_error("contained"); }));
     throwing.Join();
 
-    auto owner = std::make_unique<Thread>();
+    auto owner = std::make_unique<QovThread>();
     std::atomic<bool> done = false;
     ASSERT_TRUE(owner->Start([&] {
         owner.reset();

@@ -9,7 +9,7 @@
 
 namespace qov::test {
 
-void MessageQueue::Queue(FTMsgCode code, ByteView bytes) {
+void MessageQueue::AddSndBuffer(FTMsgCode code, ByteView bytes) {
     if (code != FTMSG_END)
         emplace_back(CommMsg{code, bytes.subspan(kMsgHeaderSize)});
 }

@@ -15,7 +15,7 @@
 namespace qov::test {
 
 class MessageQueue final : public MessageSink, public std::deque<StoredMsg> {
-    void Queue(FTMsgCode code, ByteView bytes) override;
+    void AddSndBuffer(FTMsgCode code, ByteView bytes) override;
 };
 
 class RigEnd final : public FTrans {

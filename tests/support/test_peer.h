@@ -18,7 +18,7 @@ class TestPeer final : public MessageSink {
 public:
     // `address` is kLocalAddress, or as in "127.0.0.1:7700".
     explicit TestPeer(std::string_view address = kLocalAddress)
-        : link_(CommObj::Call(address, Compression::None, 0, [event = news_.get()] { SetEvent(event); })) {}
+        : link_(CommObj::Create(address, Compression::None, 0, [event = news_.get()] { SetEvent(event); })) {}
 
     // Opens a session, and returns the hello reply.
     FTHelloBody Greet(SessionKind kind) {
@@ -80,9 +80,9 @@ public:
     void HangUp() { link_.reset(); }
 
 private:
-    void Queue(FTMsgCode code, ByteView bytes) override {
+    void AddSndBuffer(FTMsgCode code, ByteView bytes) override {
         link_->Send(code, RawBody{bytes.subspan(kMsgHeaderSize)});
-        link_->Flush();
+        link_->FlushSndBuffer();
     }
 
     UniqueHandle news_{CreateEventA(nullptr, FALSE, FALSE, nullptr)};

@@ -78,7 +78,7 @@ TEST_F(Controls, TreeHoldsLongTextsAndExpandsAPath) {
         const ZWLTreeView tree(window, IDC_TREE);
         const UniqueIcon icon = ZWLLoadSmallIcon(IDI_DRAG_FILES);
         const HICON icons[] = {icon.get(), icon.get()};
-        tree.SetIcons(icons, icons);
+        tree.Icons(icons, icons);
         const std::string statement(1655, 's');
         const HTREEITEM root = tree.Insert(nullptr, {"root"});
         const HTREEITEM second = tree.Insert(root, {"second"});
@@ -134,14 +134,14 @@ TEST_F(Controls, OwnerDrawnBoxesShowImagesColumnsAndOutlines) {
         const ZWLListBox drives(window, IDC_DRIVES), table(window, IDC_TABLE);
         drives.SetColumns({{20, 80}});
         ZWLListView(window, IDC_TABLE)
-            .SetColumns({{ZWL_COL_TEXT, "Name", ZWLAlign::Left, 70}, {ZWL_COL_TEXT, "Size", ZWLAlign::Right, 60}});
+            .Columns({{ZWL_COL_TEXT, "Name", ZWLAlign::Left, 70}, {ZWL_COL_TEXT, "Size", ZWLAlign::Right, 60}});
         for (const ZWLListBox& box : {drives, table}) {
             box.SetIcons(icons);
             box.Insert({0, {"1:", "Desktop"}});
             box.Insert({0, {"C:", "Disk"}});
             box.SetSel(0);
         }
-        ZWLTreeView(window, IDC_OUTLINE).SetIcons(icons, icons);
+        ZWLTreeView(window, IDC_OUTLINE).Icons(icons, icons);
         for (ZWLOutlineNode* node : {&root, &branch, &leaf, &last})
             ZWLOutlineInsert(window, IDC_OUTLINE, *node);
         dialog.SetText(IDC_PANEL, "< Panel >");

@@ -21,9 +21,9 @@ struct Lists : SampleTest {
         SampleTest::SetUp();
         ui.Call([&] {
             for (const ZWLListView& list : {Left(), ZWLListView(window, IDC_RIGHT)}) {
-                list.SetColumns({{ZWL_COL_TEXT, "Name", ZWLAlign::Left, 80},
-                                 {ZWL_COL_TEXT, "Ext", ZWLAlign::Left, 50},
-                                 {ZWL_COL_BYTES, "Size", ZWLAlign::Right, 120, BySize}});
+                list.Columns({{ZWL_COL_TEXT, "Name", ZWLAlign::Left, 80},
+                              {ZWL_COL_TEXT, "Ext", ZWLAlign::Left, 50},
+                              {ZWL_COL_BYTES, "Size", ZWLAlign::Right, 120, BySize}});
                 list.SetView(ZWLView::Report);
                 list.Insert({.fields = {"..", "<DIR>", 0}});
                 list.Insert({.fields = {"folder", "<DIR>", 1}});
@@ -46,14 +46,14 @@ TEST_F(Lists, RowsAreKeptWholeAndFreedWithTheRow) {
     ui.Call([&] {
         const int blocks = ZWLAllocCount();
         EXPECT_EQ(Left().Insert({.index = 99, .image = 3, .fields = {name, "far", 7}}), 4);
-        EXPECT_TRUE(Left().Set({.index = kFolder, .fields = {"renamed", "<DIR>"}}));
-        EXPECT_EQ(Left().Get(4)->fields[0].text, name);
-        EXPECT_EQ(Left().Get(4)->image, 3);
-        EXPECT_EQ(Left().Get(kLarge)->fields[2].Bytes(), 4294967301u);
+        EXPECT_TRUE(Left().SetItem({.index = kFolder, .fields = {"renamed", "<DIR>"}}));
+        EXPECT_EQ(Left().GetItem(4)->fields[0].text, name);
+        EXPECT_EQ(Left().GetItem(4)->image, 3);
+        EXPECT_EQ(Left().GetItem(kLarge)->fields[2].Bytes(), 4294967301u);
         EXPECT_THAT(ListColumn(window, IDC_LEFT, 2),
                     ElementsAre("0 Bytes", "0 Bytes", "4294967295 Bytes", "4294967301 Bytes", "7 Bytes"));
 
-        EXPECT_FALSE(Left().Get(5) || Left().Set({.index = 5}) || Left().GetNext(-1, ZWLRows::Selected));
+        EXPECT_FALSE(Left().GetItem(5) || Left().SetItem({.index = 5}) || Left().GetNext(-1, ZWLRows::Selected));
         EXPECT_EQ(ZWLListView(window, IDC_NAME).Insert({}), -1);
         Left().Delete(4);
         EXPECT_EQ(ZWLAllocCount(), blocks);

@@ -133,7 +133,7 @@ DWORD KJLaunchRun(const KJExecBinding& binding, const KJLaunchRequest& request, 
 }
 
 // As the process's own user, so only for the contexts that mean just that.
-DWORD LaunchOwn(const KJExecBinding& binding, const KJLaunchRequest& request, KJLaunchResult& result) {
+DWORD KJLaunch(const KJExecBinding& binding, const KJLaunchRequest& request, KJLaunchResult& result) {
     if (const DWORD error = KJImpersonateNone(request.userContext))
         return error;
     if (request.application.size() + request.commandLine.size() + request.directory.size() + request.verb.size() >
@@ -161,7 +161,7 @@ DWORD LaunchThrough(const KJExecBinding& binding, const KJLaunchRequest& request
     const uint32_t flags = result ? request.flags : request.flags & ~KJ_LAUNCH_KEEP_PROCESS;
     KJLaunchResult launched;
     const DWORD error =
-        binding.hostLaunch ? LaunchByHost(binding, request, flags, launched) : LaunchOwn(binding, request, launched);
+        binding.hostLaunch ? LaunchByHost(binding, request, flags, launched) : KJLaunch(binding, request, launched);
     if (!(flags & KJ_LAUNCH_KEEP_PROCESS))
         launched.process.reset();
     if (result)

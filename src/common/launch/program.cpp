@@ -82,7 +82,7 @@ std::optional<Text<Char>> KJFullPath(const Text<Char>& path) {
     Text<Char> full(MAX_PATH, Char{});
     for (;;) {
         const DWORD room = full.size();
-        const DWORD length = Native<Char>(GetFullPathNameA, GetFullPathNameW)(path.c_str(), room, full.data(), nullptr);
+        const DWORD length = KJGetFullPathName(path.c_str(), room, full.data());
         if (length == 0)
             return std::nullopt;
         full.resize(length);

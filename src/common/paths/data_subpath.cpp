@@ -29,7 +29,7 @@ KJPathBuf<Char> RelativeName(const KJPathBuf<Char>& module, const KJPathBuf<Char
 
     Path name = Path::FromAscii("Morvesk Data\\");
     if (text[0] != '\\' && text[0] != ':' && module.CharAt(1) == ':')
-        return name.Append(text.substr(0, 1)).AppendTail(module, 2);
+        return name.AppendText(text.substr(0, 1)).AppendTail(module, 2);
     return name.AppendTail(module, text.find_first_not_of('\\'));
 }
 

@@ -62,8 +62,7 @@ KJPathBuf<Char> Below(KJPathBuf<Char> folder, std::string_view ascii) {
 template <class Char>
 KJPathBuf<Char> ModuleFolder(KJPathBuf<Char> folder, const KJOsInfo& os) {
     if (folder.Empty()) {
-        const DWORD length =
-            Native<Char>(GetModuleFileNameA, GetModuleFileNameW)(nullptr, folder.Buffer().data(), MAX_PATH);
+        const DWORD length = KJGetModuleFileName(nullptr, folder.Buffer().data(), MAX_PATH);
         folder.SetLength(length < MAX_PATH ? length : 0);
         folder.SetLength(folder.Text().rfind('\\') + 1);
     }
@@ -78,7 +77,7 @@ bool HasUserProfiles(const KJOsInfo& os) {
 template <class Char>
 void PlaceStore(KJFolders<Char>& folders, const Store& store, bool moduleLocal, const KJOsInfo& os) {
     const auto withSubpath = [&](KJPathId root) {
-        return KJPathBuf(folders[root]).Append(folders[KJ_PATH_DATA_SUBPATH].Text());
+        return KJPathBuf(folders[root]).AppendText(folders[KJ_PATH_DATA_SUBPATH].Text());
     };
     folders[store.common] =
         moduleLocal || !os.nt ? Below(folders[KJ_PATH_MODULE], store.besideModule) : withSubpath(store.commonRoot);

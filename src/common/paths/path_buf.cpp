@@ -74,13 +74,18 @@ KJPathBuf<Char>& KJPathBuf<Char>::Grow(size_t appended) {
 }
 
 template <class Char>
-KJPathBuf<Char>& KJPathBuf<Char>::Append(std::string_view ansi) {
-    return Grow(KJTextConvert(Room(), ansi));
+KJPathBuf<Char>& KJPathBuf<Char>::AppendText(View text) {
+    return Grow(KJTextCopy(Room(), text));
 }
 
 template <class Char>
-KJPathBuf<Char>& KJPathBuf<Char>::Append(std::wstring_view utf16) {
-    return Grow(KJTextConvert(Room(), utf16));
+KJPathBuf<Char>& KJPathBuf<Char>::AppendAnsi(std::string_view text) {
+    return Grow(KJTextFromAnsi(Room(), text));
+}
+
+template <class Char>
+KJPathBuf<Char>& KJPathBuf<Char>::AppendUtf16(std::wstring_view text) {
+    return Grow(KJTextFromUtf16(Room(), text));
 }
 
 template <class Char>
@@ -100,7 +105,7 @@ KJPathBuf<Char>& KJPathBuf<Char>::AppendUtf32(std::u32string_view text) {
 
 template <class Char>
 KJPathBuf<Char>& KJPathBuf<Char>::AppendTail(const KJPathBuf& source, size_t index) {
-    return Append(source.Text().substr(std::min(index, source.length_)));
+    return AppendText(source.Text().substr(std::min(index, source.length_)));
 }
 
 template <class Char>
@@ -136,13 +141,13 @@ KJPathBuf<Char>& KJPathBuf<Char>::Expand() {
         return taken;
     };
     while (rest.find('%') != View::npos) {
-        result.Append(takeUpToPercent());
+        result.AppendText(takeUpToPercent());
         if (const View name = takeUpToPercent(); name.empty())
             result.AppendAscii("%");
         else
-            result.Append(FromEnv(KJPathBuf(name)).Text());
+            result.AppendText(FromEnv(KJPathBuf(name)).Text());
     }
-    return *this = result.Append(rest);
+    return *this = result.AppendText(rest);
 }
 
 template <class Char>
@@ -151,7 +156,7 @@ bool KJPathBuf<Char>::FullPath(const KJOsInfo& os) {
         return true;
     const RedirectionOff native(os);
     KJPathBuf full;
-    const DWORD length = Native<Char>(GetFullPathNameA, GetFullPathNameW)(CStr(), MAX_PATH, full.text_.data(), nullptr);
+    const DWORD length = KJGetFullPathName(CStr(), MAX_PATH, full.text_.data());
     if (length == 0 || length >= MAX_PATH)
         return false;
     full.FixLength();

@@ -19,7 +19,7 @@ public:
     static constexpr size_t kCapacity = 528 / sizeof(Char);  // with the terminator
 
     KJPathBuf() = default;
-    explicit KJPathBuf(View text) { Append(text); }
+    explicit KJPathBuf(View text) { AppendText(text); }
     static KJPathBuf FromAscii(std::string_view text) { return KJPathBuf().AppendAscii(text); }
 
     // An environment variable's value; empty when it is missing or too long for a path.
@@ -40,8 +40,9 @@ public:
     void FixLength();
     bool SetFolder(size_t length);
 
-    KJPathBuf& Append(std::string_view ansi);
-    KJPathBuf& Append(std::wstring_view utf16);
+    KJPathBuf& AppendText(View text);
+    KJPathBuf& AppendAnsi(std::string_view text);
+    KJPathBuf& AppendUtf16(std::wstring_view text);
     KJPathBuf& AppendAscii(std::string_view text);
     KJPathBuf& AppendUtf8(std::string_view text);
     KJPathBuf& AppendUtf32(std::u32string_view text);

@@ -26,11 +26,12 @@ bool NamesFolder(KJPathId id) {
 struct KJPathTable::Folders {
     std::variant<KJFolders<char>, KJFolders<wchar_t>> native;
 
-    template <class View>
-    bool Build(KJRole role, View moduleFolder, const KJOsInfo& os) {
+    template <class Given>
+    bool KJPathTableBuild(KJRole role, std::basic_string_view<Given> moduleFolder, const KJOsInfo& os) {
         const auto build = [&]<class Char>(KJFolders<Char>& folders) {
+            const auto append = Native<Given>(&KJPathBuf<Char>::AppendAnsi, &KJPathBuf<Char>::AppendUtf16);
             return FindSystemFolders(folders, os) &&
-                   FindFamilyFolders(folders, role, KJPathBuf<Char>().Append(moduleFolder), os);
+                   FindFamilyFolders(folders, role, (KJPathBuf<Char>().*append)(moduleFolder), os);
         };
         return os.nt ? build(native.emplace<KJFolders<wchar_t>>()) : build(native.emplace<KJFolders<char>>());
     }
@@ -38,13 +39,13 @@ struct KJPathTable::Folders {
     template <class Char>
     std::optional<std::basic_string<Char>> Get(KJPathId id, std::basic_string_view<Char> suffix, CreateFolder create,
                                                const KJOsInfo& os) {
-        const auto get = [&](auto& folders) -> std::optional<std::basic_string<Char>> {
+        const auto get = [&]<class Own>(KJFolders<Own>& folders) -> std::optional<std::basic_string<Char>> {
             if (id >= folders.size() || folders[id].Empty())
                 return std::nullopt;
             if (create == CreateFolder::Yes && NamesFolder(id))
                 folders[id].CreateTree(os);
             std::basic_string<Char> path(folders[id].Length() * kMaxUnitsPerUnit + 1, Char{});
-            path.resize(KJTextConvert(std::span(path), folders[id].Text()));
+            path.resize(Native<Own>(KJTextFromAnsi<Char>, KJTextFromUtf16<Char>)(path, folders[id].Text()));
             return path.append(suffix);
         };
         return std::visit(get, native);
@@ -57,12 +58,12 @@ KJPathTable::~KJPathTable() = default;
 
 bool KJPathTable::BuildA(KJRole role, std::string_view moduleFolder) {
     const KJLockGuard guard(lock_);
-    return folders_->Build(role, moduleFolder, os_);
+    return folders_->KJPathTableBuild(role, moduleFolder, os_);
 }
 
 bool KJPathTable::BuildW(KJRole role, std::wstring_view moduleFolder) {
     const KJLockGuard guard(lock_);
-    return folders_->Build(role, moduleFolder, os_);
+    return folders_->KJPathTableBuild(role, moduleFolder, os_);
 }
 
 void KJPathTable::Reset() {

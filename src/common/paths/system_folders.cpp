@@ -35,7 +35,7 @@ template <class Char>
 UniqueModule LoadShellLibrary(const KJPathBuf<Char>& systemFolder) {
     for (const std::string_view name : {"shfolder.dll", "shell32.dll"}) {
         for (KJPathBuf<Char> path : {systemFolder, KJPathBuf<Char>()}) {
-            if (const HMODULE library = Native<Char>(LoadLibraryA, LoadLibraryW)(path.AppendAscii(name).CStr()))
+            if (const HMODULE library = KJLoadLibrary(path.AppendAscii(name).CStr()))
                 return UniqueModule(library);
         }
     }
@@ -59,7 +59,7 @@ bool FindWindowsFolders(KJFolders<Char>& folders, const KJOsInfo& os) {
     if (!os.wow64)
         native = folders[KJ_PATH_SYSTEM];
     else if (os.version >= kWindows60)
-        native.Append(folders[KJ_PATH_WINDOWS].Text()).AppendAscii("Sysnative\\");
+        native.AppendText(folders[KJ_PATH_WINDOWS].Text()).AppendAscii("Sysnative\\");
     else
         ReadFolder(native, nativeSystem);
     return true;
@@ -85,7 +85,7 @@ bool SettleProgramFiles(KJFolders<Char>& folders, const KJOsInfo& os) {
     if (os.wow64)
         DropBracketedEnding(folder);
     if (folder.Empty() && os.nt && os.version < kWindows40)
-        folder.Append(folders[KJ_PATH_WINDOWS].Text()).ToRoot().AppendAscii("Win32App");
+        folder.AppendText(folders[KJ_PATH_WINDOWS].Text()).ToRoot().AppendAscii("Win32App");
     if (folder.Empty())
         folder = KJRegReadPath<Char>({HKEY_LOCAL_MACHINE, kCurrentVersionKey, "ProgramFilesDir"}, os);
     return !folder.AddSlash().Empty();
@@ -106,7 +106,7 @@ void SettleProfileFolders(KJFolders<Char>& folders, HKEY hive, const KJOsInfo& o
         if (folder.Empty())
             folder = source(name);
         if (folder.Empty())
-            folder.Append(folders[base].Text()).AppendAscii(customary);
+            folder.AppendText(folders[base].Text()).AppendAscii(customary);
         folder.AddSlash();
     };
     const bool oldNt = os.nt && os.version < kWindows50;

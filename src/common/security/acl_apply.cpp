@@ -12,7 +12,7 @@ constexpr GENERIC_MAPPING kProcessMapping = {
 constexpr SECURITY_DESCRIPTOR_CONTROL kInheritanceBits =
     SE_DACL_AUTO_INHERIT_REQ | SE_DACL_AUTO_INHERITED | SE_DACL_PROTECTED;
 
-Descriptor ReadInformation(HANDLE object, const KJSecurityAccessors& accessors) {
+Descriptor KJGetSecurityInfo(HANDLE object, const KJSecurityAccessors& accessors) {
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     ACL* dacl = nullptr;
     if (!accessors.getInformation ||
@@ -22,7 +22,7 @@ Descriptor ReadInformation(HANDLE object, const KJSecurityAccessors& accessors) 
     return Descriptor(descriptor);
 }
 
-Descriptor ReadDescriptor(HANDLE object, const KJSecurityAccessors& accessors) {
+Descriptor KJGetKernelObjectSecurity(HANDLE object, const KJSecurityAccessors& accessors) {
     SECURITY_DESCRIPTOR_RELATIVE probe{};
     DWORD needed = sizeof probe;
     accessors.getDescriptor(object, DACL_SECURITY_INFORMATION, &probe, sizeof probe, &needed);
@@ -41,8 +41,8 @@ SECURITY_INFORMATION InformationToWrite(SECURITY_DESCRIPTOR_CONTROL inheritance)
     return DACL_SECURITY_INFORMATION;
 }
 
-bool WriteInformation(HANDLE object, const KJSecurityAccessors& accessors, ACL* dacl,
-                      SECURITY_DESCRIPTOR_CONTROL inheritance) {
+bool KJSetSecurityInfo(HANDLE object, const KJSecurityAccessors& accessors, ACL* dacl,
+                       SECURITY_DESCRIPTOR_CONTROL inheritance) {
     const DWORD error = accessors.setInformation
                             ? accessors.setInformation(object, accessors.objectType, InformationToWrite(inheritance),
                                                        nullptr, nullptr, dacl, nullptr)
@@ -52,8 +52,8 @@ bool WriteInformation(HANDLE object, const KJSecurityAccessors& accessors, ACL* 
     return error == ERROR_SUCCESS;
 }
 
-bool WriteDescriptor(HANDLE object, const KJSecurityAccessors& accessors, ACL* dacl,
-                     SECURITY_DESCRIPTOR_CONTROL inheritance) {
+bool KJSetKernelObjectSecurity(HANDLE object, const KJSecurityAccessors& accessors, ACL* dacl,
+                               SECURITY_DESCRIPTOR_CONTROL inheritance) {
     SECURITY_DESCRIPTOR descriptor{};
     descriptor.Revision = SECURITY_DESCRIPTOR_REVISION;
     descriptor.Control = SE_DACL_PRESENT | inheritance;
@@ -77,10 +77,10 @@ const KJSecurityAccessors& KJSecurityBind() {
 
 KJAclResult KJAclApply(const KJAclEdit& edit, HANDLE object, const KJSecurityAccessors& accessors, const KJOsInfo& os) {
     const bool knowsInheritance = os.version >= kWindows50;
-    Descriptor descriptor = knowsInheritance ? ReadInformation(object, accessors) : Descriptor();
-    const auto write = descriptor ? WriteInformation : WriteDescriptor;
+    Descriptor descriptor = knowsInheritance ? KJGetSecurityInfo(object, accessors) : Descriptor();
+    const auto write = descriptor ? KJSetSecurityInfo : KJSetKernelObjectSecurity;
     if (!descriptor)
-        descriptor = ReadDescriptor(object, accessors);
+        descriptor = KJGetKernelObjectSecurity(object, accessors);
 
     ACL* dacl = nullptr;
     BOOL present = FALSE;

@@ -24,8 +24,8 @@ std::string AuthorityText(const SID& sid) {
 
 const std::array<KJSid, 2>& KJSessionSidInit() {
     const auto session = static_cast<int32_t>(KJOsProbe().sessionId);
-    static const std::array sids = {KJSessionSidBuild(session, 0), KJSessionSidBuild(session, 1)};
-    return sids;
+    static const std::array KJSessionSid = {KJSessionSidBuild(session, 0), KJSessionSidBuild(session, 1)};
+    return KJSessionSid;
 }
 
 bool KJSidToText(std::span<wchar_t> out, PSID address) {

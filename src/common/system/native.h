@@ -25,4 +25,19 @@ int KJStrCmpI(const Char* left, const Char* right) {
     return Native<Char>(lstrcmpiA, lstrcmpiW)(left, right);
 }
 
+template <class Char>
+DWORD KJGetFullPathName(const Char* name, DWORD size, Char* buffer) {
+    return Native<Char>(GetFullPathNameA, GetFullPathNameW)(name, size, buffer, nullptr);
+}
+
+template <class Char>
+DWORD KJGetModuleFileName(HMODULE module, Char* buffer, DWORD size) {
+    return Native<Char>(GetModuleFileNameA, GetModuleFileNameW)(module, buffer, size);
+}
+
+template <class Char>
+HMODULE KJLoadLibrary(const Char* name) {
+    return Native<Char>(LoadLibraryA, LoadLibraryW)(name);
+}
+
 }  // namespace qov

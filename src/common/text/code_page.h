@@ -45,13 +45,18 @@ size_t KJTextFromUtf32(std::span<Char> dst, std::u32string_view src) {
     return Native<Char>(KJUtf32ToAnsi, KJUtf32ToWide)(dst, src);
 }
 
-// From ANSI or UTF-16 to ANSI or UTF-16, as the character types say.
-template <class To, class From>
-size_t KJTextConvert(std::span<To> dst, std::basic_string_view<From> src) {
-    if constexpr (std::is_same_v<To, From>)
-        return KJTextCopy(dst, src);
-    else if constexpr (kIsWide<To>)
+template <class Char>
+size_t KJTextFromAnsi(std::span<Char> dst, std::string_view src) {
+    if constexpr (kIsWide<Char>)
         return KJAnsiToWide(dst, src);
+    else
+        return KJTextCopy(dst, src);
+}
+
+template <class Char>
+size_t KJTextFromUtf16(std::span<Char> dst, std::wstring_view src) {
+    if constexpr (kIsWide<Char>)
+        return KJTextCopy(dst, src);
     else
         return KJWideToAnsi(dst, src);
 }

@@ -63,7 +63,7 @@ public:
 
     bool Put7Bit(std::string_view text) override { return PutAnsi(text); }
     bool PutUtf8(std::string_view text) override { return PutConverted(text, KJUtf8ToAnsi); }
-    bool PutUtf16(WideView text) override { return PutConverted(text, KJTextConvert<char, wchar_t>); }
+    bool PutUtf16(WideView text) override { return PutConverted(text, KJTextFromUtf16<char>); }
     bool PutUtf32(std::u32string_view text) override { return PutConverted(text, KJUtf32ToAnsi); }
 
 private:

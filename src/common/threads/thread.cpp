@@ -38,10 +38,10 @@ HANDLE KJThreadStart(void (*routine)(void*), size_t stackSize, void* argument) {
     return reinterpret_cast<HANDLE>(_beginthread(routine, stackSize, argument));
 }
 
-Thread::Thread(Thread&& other) noexcept
+QovThread::QovThread(QovThread&& other) noexcept
     : handle_(std::exchange(other.handle_, nullptr)), id_(std::exchange(other.id_, 0)) {}
 
-Thread& Thread::operator=(Thread&& other) noexcept {
+QovThread& QovThread::operator=(QovThread&& other) noexcept {
     if (this != &other) {
         Join();
         handle_ = std::exchange(other.handle_, nullptr);
@@ -50,7 +50,7 @@ Thread& Thread::operator=(Thread&& other) noexcept {
     return *this;
 }
 
-bool Thread::Start(Body body, size_t stackSize) {
+bool QovThread::Start(Body body, size_t stackSize) {
     Join();
     auto owned = std::make_unique<Body>(std::move(body));
     // Suspended, because the body may use or destroy this object as soon as it runs.
@@ -65,19 +65,19 @@ bool Thread::Start(Body body, size_t stackSize) {
     return true;
 }
 
-void Thread::Join() {
+void QovThread::Join() {
     if (handle_ && !IsCurrent())
         WaitForSingleObject(handle_, INFINITE);
     Detach();
 }
 
-void Thread::Detach() {
+void QovThread::Detach() {
     if (handle_)
         CloseHandle(std::exchange(handle_, nullptr));
     id_ = 0;
 }
 
-bool Thread::IsCurrent() const {
+bool QovThread::IsCurrent() const {
     return id_ == GetCurrentThreadId();
 }
 

@@ -14,21 +14,21 @@ enum class KJThreadPriority { Lowest = 0, Normal = 1, AboveNormal = 2, Highest =
 bool KJThreadSetPriority(KJThreadPriority level);
 
 // Starts a thread that nobody waits for; INVALID_HANDLE_VALUE on failure. The handle closes itself when the routine
-// returns, so it only tells success from failure. Prefer Thread.
+// returns, so it only tells success from failure. Prefer QovThread.
 [[nodiscard]] HANDLE KJThreadStart(void (*routine)(void*), size_t stackSize, void* argument);
 
 // A thread that is joined when its owner goes. An exception ends the body, not the process.
-class Thread {
+class QovThread {
 public:
-    Thread() = default;
-    Thread(Thread&& other) noexcept;
-    Thread& operator=(Thread&& other) noexcept;
-    ~Thread() { Join(); }
+    QovThread() = default;
+    QovThread(QovThread&& other) noexcept;
+    QovThread& operator=(QovThread&& other) noexcept;
+    ~QovThread() { Join(); }
 
     // Joins an earlier thread first. stackSize is committed at the start; the stack grows beyond it as usual.
     [[nodiscard]] bool Start(std::function<void()> body, size_t stackSize = 0);
 
-    // Waits for the body to return. On the thread itself it detaches instead, so a body may destroy its own Thread.
+    // Waits for the body to return. On the thread itself it detaches instead, so a body may destroy its own QovThread.
     void Join();
 
     // Lets the thread run on without an owner.

@@ -41,12 +41,13 @@ constexpr CheckBox kCheckBoxes[] = {
 };
 
 // A page of check boxes, and the base of those with more.
-class ScriptCmdPage : public SheetPage {
+class ScriptCmdPageProc : public SheetPage {
 public:
-    ScriptCmdPage(int templateId, TransferForm& form) : SheetPage(templateId), form_(form) {}
+    ScriptCmdPageProc(int templateId, TransferForm& form) : SheetPage(templateId), form_(form) {}
 
 protected:
-    ScriptCmdPage(int templateId, uint32_t helpId, TransferForm& form) : SheetPage(templateId, helpId), form_(form) {}
+    ScriptCmdPageProc(int templateId, uint32_t helpId, TransferForm& form)
+        : SheetPage(templateId, helpId), form_(form) {}
 
     bool ForGlobalSettings() const { return form_.command == SCMD_GLOBAL; }
 
@@ -77,11 +78,11 @@ protected:
     TransferForm& form_;
 };
 
-class GeneralPage : public ScriptCmdPage {
+class GeneralPage : public ScriptCmdPageProc {
 public:
     explicit GeneralPage(TransferForm& form)
-        : ScriptCmdPage(IDD_COMMAND_GENERAL, form.command == SCMD_GLOBAL ? kHelpGlobalSettings : kHelpTransferCommand,
-                        form) {}
+        : ScriptCmdPageProc(IDD_COMMAND_GENERAL,
+                            form.command == SCMD_GLOBAL ? kHelpGlobalSettings : kHelpTransferCommand, form) {}
 
 private:
     struct PathRow {
@@ -152,15 +153,15 @@ private:
     }
 };
 
-class CopyPage : public ScriptCmdPage {
+class CopyPage : public ScriptCmdPageProc {
 public:
-    explicit CopyPage(TransferForm& form) : ScriptCmdPage(IDD_COMMAND_COPY, form) {}
+    explicit CopyPage(TransferForm& form) : ScriptCmdPageProc(IDD_COMMAND_COPY, form) {}
 
 private:
     static constexpr DateFields kDate{IDC_COPY_YEAR, IDC_COPY_MONTH, IDC_COPY_DAY};
 
     void ScriptCmdPageFill() override {
-        ScriptCmdPage::ScriptCmdPageFill();
+        ScriptCmdPageProc::ScriptCmdPageFill();
         ArrangeDateFields(*this, kDate);
         if (form_.onlyNewer)
             ShowDate(*this, kDate, form_.newerThan);
@@ -181,7 +182,7 @@ private:
     }
 
     bool OnApply() override {
-        ScriptCmdPage::OnApply();
+        ScriptCmdPageProc::OnApply();
         form_.newerThan = ReadDate(*this, kDate);
         if (!NewerThanInvalid(form_))
             return true;
@@ -217,16 +218,16 @@ std::string PolicyName(ErrorPolicy policy) {
     }
 }
 
-class AdvancedPage : public ScriptCmdPage {
+class AdvancedPage : public ScriptCmdPageProc {
 public:
-    explicit AdvancedPage(TransferForm& form) : ScriptCmdPage(IDD_COMMAND_ADVANCED, form) {}
+    explicit AdvancedPage(TransferForm& form) : ScriptCmdPageProc(IDD_COMMAND_ADVANCED, form) {}
 
 private:
     static constexpr PolicyBox kPolicyBoxes[] = {{IDC_ADVANCED_ON_COM_ERROR, &TransferForm::onComError, false},
                                                  {IDC_ADVANCED_ON_ERROR, &TransferForm::onError, true}};
 
     void ScriptCmdPageFill() override {
-        ScriptCmdPage::ScriptCmdPageFill();
+        ScriptCmdPageProc::ScriptCmdPageFill();
         for (const PolicyBox& box : kPolicyBoxes) {
             ErrorPolicy chosen = form_.*box.policy;
             if (chosen == ErrorPolicy::NextFile && !box.offersNextFile)
@@ -258,7 +259,7 @@ private:
     }
 
     bool OnApply() override {
-        ScriptCmdPage::OnApply();
+        ScriptCmdPageProc::OnApply();
         for (const PolicyBox& box : kPolicyBoxes) {
             const int row = ComboGetCurSel(Window(), box.id);
             form_.*box.policy = row == CB_ERR ? ErrorPolicy::None : box.Rows()[static_cast<size_t>(row)];
@@ -282,9 +283,9 @@ const char* SheetCaption(ScriptCommandId command) {
 
 std::optional<TransferForm> RunCommandSheet(HWND editor, TransferForm form) {
     GeneralPage general(form);
-    ScriptCmdPage transfer(IDD_COMMAND_TRANSFER, form);
+    ScriptCmdPageProc transfer(IDD_COMMAND_TRANSFER, form);
     CopyPage copy(form);
-    ScriptCmdPage overwrite(IDD_COMMAND_OVERWRITE, form);
+    ScriptCmdPageProc overwrite(IDD_COMMAND_OVERWRITE, form);
     AdvancedPage advanced(form);
 
     SheetLayout sheet{.caption = SheetCaption(form.command),

@@ -70,9 +70,9 @@ uint32_t LookUpPhonebook(std::string_view name) {
     return EqualsIgnoringCase(*path, "QOV-Local") ? 0 : KJFileFindFirst(*path, entry, kOwnIdentity);
 }
 
-class ScriptConnectDialog : public CommandDialog {
+class ScriptConnectDlgProc : public CommandDialog {
 public:
-    explicit ScriptConnectDialog(ConnectForm form) : CommandDialog(IDD_CONNECT), form_(std::move(form)) {}
+    explicit ScriptConnectDlgProc(ConnectForm form) : CommandDialog(IDD_CONNECT), form_(std::move(form)) {}
 
 private:
     ConnectMode Mode() const { return static_cast<ConnectMode>(ComboGetCurSel(Window(), IDC_CONNECT_MODE)); }
@@ -181,7 +181,7 @@ private:
 }  // namespace
 
 std::optional<std::string> EditConnectStep(HWND editor, const CmdLine& statement) {
-    return ScriptConnectDialog(ReadConnectForm(statement)).Ask(editor);
+    return ScriptConnectDlgProc(ReadConnectForm(statement)).Ask(editor);
 }
 
 }  // namespace qov

@@ -47,9 +47,9 @@ void DrawDayButton(const DRAWITEMSTRUCT& item, const std::string& text, bool cho
     SelectObject(item.hDC, previous);
 }
 
-class ScriptDaysDialog : public Dialog {
+class ScriptDaysDlgProc : public Dialog {
 public:
-    ScriptDaysDialog(WaitKind kind, const WaitDays& days)
+    ScriptDaysDlgProc(WaitKind kind, const WaitDays& days)
         : Dialog(TemplateOf(kind), kNoHelp), kind_(kind), days_(days) {}
 
     const WaitDays& Days() const { return days_; }
@@ -86,7 +86,7 @@ private:
 WaitDays PickDays(HWND owner, WaitKind kind, const WaitDays& days) {
     if (WaitDayCount(kind) == 0)
         return days;
-    ScriptDaysDialog picker(kind, days);
+    ScriptDaysDlgProc picker(kind, days);
     return picker.RunModal(owner) == ZWL_IDOK ? picker.Days() : days;
 }
 

@@ -10,9 +10,9 @@
 namespace qov {
 namespace {
 
-class ScriptRunDialog : public CommandDialog {
+class ScriptRunDlgProc : public CommandDialog {
 public:
-    explicit ScriptRunDialog(RunForm form) : CommandDialog(IDD_RUN_STEP), form_(std::move(form)) {}
+    explicit ScriptRunDlgProc(RunForm form) : CommandDialog(IDD_RUN_STEP), form_(std::move(form)) {}
 
 private:
     void OnInit() override {
@@ -41,9 +41,9 @@ private:
     RunForm form_;
 };
 
-class ScriptDeleteDialog : public CommandDialog {
+class ScriptDeleteDlgProc : public CommandDialog {
 public:
-    explicit ScriptDeleteDialog(DeleteForm form) : CommandDialog(IDD_DELETE_STEP), form_(std::move(form)) {}
+    explicit ScriptDeleteDlgProc(DeleteForm form) : CommandDialog(IDD_DELETE_STEP), form_(std::move(form)) {}
 
 private:
     void OnInit() override {
@@ -67,9 +67,9 @@ private:
     DeleteForm form_;
 };
 
-class ScriptInventoryDialog : public CommandDialog {
+class ScriptInventoryDlgProc : public CommandDialog {
 public:
-    explicit ScriptInventoryDialog(InventoryForm form) : CommandDialog(IDD_INVENTORY), form_(std::move(form)) {}
+    explicit ScriptInventoryDlgProc(InventoryForm form) : CommandDialog(IDD_INVENTORY), form_(std::move(form)) {}
 
 private:
     int FirstStepListed() const {
@@ -109,9 +109,9 @@ private:
     InventoryForm form_;
 };
 
-class ScriptMessageDialog : public CommandDialog {
+class ScriptMessageDlgProc : public CommandDialog {
 public:
-    explicit ScriptMessageDialog(MessageForm form) : CommandDialog(IDD_SEND_MESSAGE), form_(std::move(form)) {}
+    explicit ScriptMessageDlgProc(MessageForm form) : CommandDialog(IDD_SEND_MESSAGE), form_(std::move(form)) {}
 
 private:
     bool OneStepChosen() const { return form_.oneStep && ComboGetCurSel(Window(), IDC_MESSAGE_STEP) == 0; }
@@ -145,19 +145,19 @@ private:
 }  // namespace
 
 std::optional<std::string> EditRunStep(HWND editor, const CmdLine& statement, const CmdLine& globals) {
-    return ScriptRunDialog(ReadRunForm(statement, globals)).Ask(editor);
+    return ScriptRunDlgProc(ReadRunForm(statement, globals)).Ask(editor);
 }
 
 std::optional<std::string> EditDeleteStep(HWND editor, const CmdLine& statement) {
-    return ScriptDeleteDialog(ReadDeleteForm(statement)).Ask(editor);
+    return ScriptDeleteDlgProc(ReadDeleteForm(statement)).Ask(editor);
 }
 
 std::optional<std::string> EditInventoryStep(HWND editor, const CmdLine& statement) {
-    return ScriptInventoryDialog(ReadInventoryForm(statement)).Ask(editor);
+    return ScriptInventoryDlgProc(ReadInventoryForm(statement)).Ask(editor);
 }
 
 std::optional<std::string> EditMessageStep(HWND editor, const CmdLine& statement) {
-    return ScriptMessageDialog(ReadMessageForm(statement)).Ask(editor);
+    return ScriptMessageDlgProc(ReadMessageForm(statement)).Ask(editor);
 }
 
 }  // namespace qov

@@ -18,9 +18,9 @@ constexpr const char* kKindNames[] = {
     "Delay", "Wait until", "Repeat daily", "Repeat weekly on day", "Repeat monthly on day", "Repeat monthly on date"};
 constexpr DateFields kDate{IDC_WAIT_YEAR, IDC_WAIT_MONTH, IDC_WAIT_DAY};
 
-class ScriptWaitDialog : public CommandDialog {
+class ScriptWaitDlgProc : public CommandDialog {
 public:
-    explicit ScriptWaitDialog(const WaitForm& form) : CommandDialog(IDD_WAIT), form_(form) { Days() = form.days; }
+    explicit ScriptWaitDlgProc(const WaitForm& form) : CommandDialog(IDD_WAIT), form_(form) { Days() = form.days; }
 
 private:
     WaitDays& Days() { return days_[static_cast<size_t>(form_.kind)]; }
@@ -102,7 +102,7 @@ private:
 }  // namespace
 
 std::optional<std::string> EditWaitStep(HWND editor, const CmdLine& statement) {
-    return ScriptWaitDialog(ReadWaitForm(statement)).Ask(editor);
+    return ScriptWaitDlgProc(ReadWaitForm(statement)).Ask(editor);
 }
 
 }  // namespace qov

@@ -22,9 +22,9 @@ bool IsVersionLine(std::string_view line) {
     return record && record->type == LogType::LogVersion && record->exError == kLogVersion;
 }
 
-class LogViewer : public Dialog {
+class LogViewerProc : public Dialog {
 public:
-    explicit LogViewer(std::string fileName) : Dialog(IDD_LOG_VIEWER), fileName_(std::move(fileName)) {}
+    explicit LogViewerProc(std::string fileName) : Dialog(IDD_LOG_VIEWER), fileName_(std::move(fileName)) {}
 
 private:
     void OnAfterInit() override {
@@ -88,5 +88,5 @@ private:
 
 uint32_t QOV_CALL QovLogDialog(HWND parent, const char* fileName) {
     return static_cast<uint32_t>(
-        qov::Guarded(0, [&] { return qov::LogViewer(fileName ? fileName : "").RunModal(parent); }));
+        qov::Guarded(0, [&] { return qov::LogViewerProc(fileName ? fileName : "").RunModal(parent); }));
 }

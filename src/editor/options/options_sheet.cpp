@@ -55,9 +55,9 @@ constexpr OptionButton kButtons[] = {
     {IDC_OPTION_LOG_APPEND, &QovOptions::logAppend},
 };
 
-class OptionsSheetPage : public SheetPage {
+class OptionsPageProc : public SheetPage {
 public:
-    OptionsSheetPage(OptionsPage page, QovOptions& options, bool readOnly)
+    OptionsPageProc(OptionsPage page, QovOptions& options, bool readOnly)
         : SheetPage(static_cast<int>(page)), page_(page), options_(options), readOnly_(readOnly) {}
 
 private:
@@ -133,10 +133,10 @@ int RunOptionsSheet(HWND parent) {
     // The pages work on a copy, so that Default is undone by Cancel like everything else.
     QovOptions edited = Options();
     const bool readOnly = init.optionFlags & QOV_OPTIONS_READ_ONLY;
-    OptionsSheetPage transfer(OptionsPage::Transfer, edited, readOnly);
-    OptionsSheetPage confirmation(OptionsPage::Confirmation, edited, readOnly);
-    OptionsSheetPage layout(OptionsPage::Layout, edited, readOnly);
-    OptionsSheetPage logging(OptionsPage::Logging, edited, readOnly);
+    OptionsPageProc transfer(OptionsPage::Transfer, edited, readOnly);
+    OptionsPageProc confirmation(OptionsPage::Confirmation, edited, readOnly);
+    OptionsPageProc layout(OptionsPage::Layout, edited, readOnly);
+    OptionsPageProc logging(OptionsPage::Logging, edited, readOnly);
 
     SheetLayout sheet{
         .caption = "File Manager - Options", .owner = parent, .pages = {&transfer, &confirmation, &layout}};

@@ -66,11 +66,11 @@ bool AskStartNewScript(HWND editor) {
 
 }  // namespace
 
-ScriptEditor::ScriptEditor(const ScriptDialogInfo& request)
+ScriptEditProc::ScriptEditProc(const ScriptDialogInfo& request)
     : Dialog(IDD_SCRIPT_EDITOR), openMode_(request.action), reportedName_(FieldText(request.fileName)) {}
 
 template <class Action>
-void ScriptEditor::Exclusively(Action action) {
+void ScriptEditProc::Exclusively(Action action) {
     if (std::exchange(busy_, true))
         return;
     const ScopeExit done([this] {
@@ -83,7 +83,7 @@ void ScriptEditor::Exclusively(Action action) {
 
 // ---- Events
 
-void ScriptEditor::OnInit() {
+void ScriptEditProc::OnInit() {
     FillPalettes(Window());
     LimitText(IDC_EDITOR_FILE, kMaxFieldLength);
     LimitText(IDC_EDITOR_COMMENT, kMaxFieldLength);
@@ -93,7 +93,7 @@ void ScriptEditor::OnInit() {
     Focus(IDC_EDITOR_OPEN);
 }
 
-void ScriptEditor::OnAfterInit() {
+void ScriptEditProc::OnAfterInit() {
     if (!HasDebugWindow())
         OpenDebugWindow(Window());
     Exclusively([this] {
@@ -112,7 +112,7 @@ void ScriptEditor::OnAfterInit() {
     });
 }
 
-void ScriptEditor::OnDestroy() {
+void ScriptEditProc::OnDestroy() {
     if (RunSheet())
         SessClose(*run_);
     Report(SCRIPT_ACTION_DESTROY);
@@ -122,7 +122,7 @@ void ScriptEditor::OnDestroy() {
     Report(unload ? SCRIPT_ACTION_CLOSE : SCRIPT_ACTION_FINISHED);
 }
 
-void ScriptEditor::OnCancel() {
+void ScriptEditProc::OnCancel() {
     if (busy_) {
         closePending_ = true;
         if (RunSheet())
@@ -136,7 +136,7 @@ void ScriptEditor::OnCancel() {
     });
 }
 
-void ScriptEditor::OnCommand(int id) {
+void ScriptEditProc::OnCommand(int id) {
     switch (id) {
     case IDC_EDITOR_OPEN: Exclusively([this] { ScriptEditOpen(); }); break;
     case IDC_EDITOR_SAVE: Exclusively([this] { Save(Text(IDC_EDITOR_FILE)); }); break;
@@ -147,21 +147,21 @@ void ScriptEditor::OnCommand(int id) {
     }
 }
 
-void ScriptEditor::OnMessage(UINT message, WPARAM wParam, LPARAM) {
+void ScriptEditProc::OnMessage(UINT message, WPARAM wParam, LPARAM) {
     if (message == KJ_GUEST_POST)
         OnRequest(wParam);
     else if (message == kPaletteClosed)
         Exclusively([this] { AddFromPalette(); });
 }
 
-void ScriptEditor::OnEditChange(int id) {
+void ScriptEditProc::OnEditChange(int id) {
     if (id == IDC_EDITOR_COMMENT && document_) {
         document_->description = Text(id);
         modified_ = true;
     }
 }
 
-void ScriptEditor::OnCloseUp(int id, int) {
+void ScriptEditProc::OnCloseUp(int id, int) {
     if (id != palette_)
         return;
     // The list also closes when it loses the focus, and the row that the mouse happens to be over is no choice.
@@ -173,7 +173,7 @@ void ScriptEditor::OnCloseUp(int id, int) {
 // ---- The file
 
 // True when a file was loaded. Until then the script that is open stays as it is.
-bool ScriptEditor::ScriptEditOpen() {
+bool ScriptEditProc::ScriptEditOpen() {
     std::string name = Text(IDC_EDITOR_FILE);
     if (name.empty())
         name = FileDialogBrowse(Window(), FileDialogMode::OpenExisting, FileDialogKind::Scripts).value_or("");
@@ -206,12 +206,12 @@ bool ScriptEditor::ScriptEditOpen() {
 }
 
 // After an Open that came to nothing, or Save would replace the file that was to be opened.
-void ScriptEditor::ShowOwnName() const {
+void ScriptEditProc::ShowOwnName() const {
     if (document_)
         SetText(IDC_EDITOR_FILE, document_->root.text);
 }
 
-void ScriptEditor::StartNewScript(const std::string& path) {
+void ScriptEditProc::StartNewScript(const std::string& path) {
     const bool wasModified = modified_;
     std::optional<ScriptDocument> previous = std::exchange(document_, std::nullopt);
     SetDocument(NewScriptDocument(path));
@@ -226,7 +226,7 @@ void ScriptEditor::StartNewScript(const std::string& path) {
     Focus(IDC_EDITOR_FILE);
 }
 
-bool ScriptEditor::Save(const std::string& path) {
+bool ScriptEditProc::Save(const std::string& path) {
     if (!document_ || path.empty()) {
         Focus(IDC_EDITOR_FILE);
         return false;
@@ -243,7 +243,7 @@ bool ScriptEditor::Save(const std::string& path) {
     return true;
 }
 
-bool ScriptEditor::MayDiscardChanges(const std::string& saveAs) {
+bool ScriptEditProc::MayDiscardChanges(const std::string& saveAs) {
     if (!modified_)
         return true;
     const int answer =
@@ -251,7 +251,7 @@ bool ScriptEditor::MayDiscardChanges(const std::string& saveAs) {
     return answer == ZWL_IDNO || (answer == ZWL_IDYES && Save(std::string(saveAs)));
 }
 
-void ScriptEditor::SetDocument(std::optional<ScriptDocument> document) {
+void ScriptEditProc::SetDocument(std::optional<ScriptDocument> document) {
     document_.reset();
     Tree().Clear();
     SetText(IDC_EDITOR_FILE, document ? document->root.text : "");
@@ -265,7 +265,7 @@ void ScriptEditor::SetDocument(std::optional<ScriptDocument> document) {
 
 // ---- The steps
 
-void ScriptEditor::TogglePalette() {
+void ScriptEditProc::TogglePalette() {
     const auto step = Tree().Selected();
     if (palette_ || !step || !ButtonsFor(*step).add) {
         HidePalette();
@@ -280,7 +280,7 @@ void ScriptEditor::TogglePalette() {
 }
 
 // Returns the row that was chosen, or -1.
-int ScriptEditor::HidePalette() {
+int ScriptEditProc::HidePalette() {
     const int id = std::exchange(palette_, 0);
     if (!id)
         return -1;
@@ -294,7 +294,7 @@ int ScriptEditor::HidePalette() {
     return row;
 }
 
-void ScriptEditor::AddFromPalette() {
+void ScriptEditProc::AddFromPalette() {
     const int palette = palette_;
     const auto start = PaletteTemplate(palette, HidePalette());
     const auto step = Tree().Selected();
@@ -308,7 +308,7 @@ void ScriptEditor::AddFromPalette() {
     }
 }
 
-void ScriptEditor::EditSelected() {
+void ScriptEditProc::EditSelected() {
     const auto step = Tree().Selected();
     if (!document_ || !step || !ButtonsFor(*step).edit)
         return;
@@ -317,7 +317,7 @@ void ScriptEditor::EditSelected() {
         ShowChange(*statement == kGlobalSettings ? step->id : RewriteStep(*document_, step->id, *statement));
 }
 
-void ScriptEditor::DeleteSelected() {
+void ScriptEditProc::DeleteSelected() {
     const auto step = Tree().Selected();
     if (!document_ || !step || !ButtonsFor(*step).remove)
         return;
@@ -330,7 +330,7 @@ void ScriptEditor::DeleteSelected() {
     }
 }
 
-void ScriptEditor::ShowChange(StepId selection) {
+void ScriptEditProc::ShowChange(StepId selection) {
     modified_ = true;
     Tree().Show(document_->root, selection);
     // The button that has the focus may be about to be disabled.
@@ -338,7 +338,7 @@ void ScriptEditor::ShowChange(StepId selection) {
     UpdateButtons();
 }
 
-void ScriptEditor::UpdateButtons() const {
+void ScriptEditProc::UpdateButtons() const {
     const auto step = Tree().Selected();
     const StepButtons buttons = document_ && step ? ButtonsFor(*step) : StepButtons{};
     Enable(IDC_EDITOR_ADD, buttons.add);
@@ -348,13 +348,13 @@ void ScriptEditor::UpdateButtons() const {
         Enable(id, document_.has_value());
 }
 
-StepTree ScriptEditor::Tree() const {
+StepTree ScriptEditProc::Tree() const {
     return {Window(), IDC_EDITOR_TREE};
 }
 
 // ---- Running
 
-void ScriptEditor::Run() {
+void ScriptEditProc::Run() {
     if (!document_)
         return;
     Report(SCRIPT_ACTION_RUN);
@@ -370,7 +370,7 @@ void ScriptEditor::Run() {
 }
 
 // Position 0 starts the list afresh.
-void ScriptEditor::ScriptEditLog(int position, std::string_view line) const {
+void ScriptEditProc::ScriptEditLog(int position, std::string_view line) const {
     const ZWLListBox list(Window(), IDC_EDITOR_MESSAGES);
     const HWND box = Item(IDC_EDITOR_MESSAGES);
     if (position == 0) {
@@ -384,7 +384,7 @@ void ScriptEditor::ScriptEditLog(int position, std::string_view line) const {
 
 // ---- The application
 
-void ScriptEditor::Report(uint32_t action) const {
+void ScriptEditProc::Report(uint32_t action) const {
     if (!Window())
         return;
     ScriptDialogInfo info{.window = Window(), .message = KJ_GUEST_POST, .action = action};
@@ -392,7 +392,7 @@ void ScriptEditor::Report(uint32_t action) const {
     PostUserRecord(std::as_bytes(std::span(&info, 1)));
 }
 
-void ScriptEditor::OnRequest(WPARAM request) {
+void ScriptEditProc::OnRequest(WPARAM request) {
     const HWND sheet = RunSheet();
     switch (request) {
     case SCRIPT_REQUEST_CLOSE:
@@ -421,7 +421,7 @@ HWND QOV_CALL QovScriptDialog(ScriptDialogInfo* info) {
         return nullptr;
     info->message = KJ_GUEST_POST;
     info->window = qov::Guarded(nullptr, [&] {
-        return qov::Dialog::OpenModeless(std::make_unique<qov::ScriptEditor>(*info), info->parent, ZWL_DLG_NOESC);
+        return qov::Dialog::OpenModeless(std::make_unique<qov::ScriptEditProc>(*info), info->parent, ZWL_DLG_NOESC);
     });
     return info->window;
 }

@@ -11,9 +11,9 @@
 
 namespace qov {
 
-class ScriptEditor : public Dialog {
+class ScriptEditProc : public Dialog {
 public:
-    explicit ScriptEditor(const ScriptDialogInfo& request);
+    explicit ScriptEditProc(const ScriptDialogInfo& request);
 
 private:
     void OnInit() override;

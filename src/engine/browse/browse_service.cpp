@@ -26,6 +26,26 @@ public:
     void OnMessage(const CommMsg& request) override {
         const NoErrorBoxes quiet(user_);
         listing_.reset();  // The pane has lost interest in it.
+        FTBrowseDispatch(request);
+    }
+
+    bool Step() override {
+        if (!(listing_ || count_ || deletion_.CanGoOn()) || !session_.CanSend())
+            return false;
+        const NoErrorBoxes quiet(user_);
+        if (listing_ && !listing_->SendSome(session_))
+            listing_.reset();
+        if (count_)
+            CountOneFolder();
+        if (deletion_.CanGoOn())
+            deletion_.Step();
+        return true;
+    }
+
+private:
+    bool MayWrite() const { return session_.Granted().rights.has(Right::Write); }
+
+    void FTBrowseDispatch(const CommMsg& request) {
         switch (request.code) {
         case FTMSG_ACK: FTBrowseAck(request.As<AckMsg>()); break;
         case FTMSG_MKDIR:
@@ -50,22 +70,6 @@ public:
         default: break;
         }
     }
-
-    bool Step() override {
-        if (!(listing_ || count_ || deletion_.CanGoOn()) || !session_.CanSend())
-            return false;
-        const NoErrorBoxes quiet(user_);
-        if (listing_ && !listing_->SendSome(session_))
-            listing_.reset();
-        if (count_)
-            CountOneFolder();
-        if (deletion_.CanGoOn())
-            deletion_.Step();
-        return true;
-    }
-
-private:
-    bool MayWrite() const { return session_.Granted().rights.has(Right::Write); }
 
     // The requests that tell the pane something about this machine.
     void Show(const CommMsg& request) {

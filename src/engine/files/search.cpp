@@ -70,7 +70,7 @@ DWORD FolderListing::Next(KJFileEntry& entry) {
     DWORD error =
         started_ ? KJFileFindNext(search_, entry) : KJFileFindFirst(folder_ + pattern_, entry, search_, context_);
     started_ = true;
-    while (!error && !Wants(entry))
+    while (!error && FTSkipEntry(entry))
         error = KJFileFindNext(search_, entry);
     if (error)
         KJFileFindClose(search_);
@@ -82,11 +82,11 @@ void FolderListing::Close() {
     KJFileFindClose(search_);
 }
 
-bool FolderListing::Wants(const KJFileEntry& entry) const {
+bool FolderListing::FTSkipEntry(const KJFileEntry& entry) const {
     if (entry.IsDots() || what_ == (entry.IsFolder() ? Of::Files : Of::Folders))
-        return false;
+        return true;
     // A short name that is written out in full does mean that file.
-    return !HasWildcards(pattern_) || NameMatchesPattern(entry.name, pattern_);
+    return HasWildcards(pattern_) && !NameMatchesPattern(entry.name, pattern_);
 }
 
 DWORD CheckFolderEmpty(std::string_view folder, UserContext context) {

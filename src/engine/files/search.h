@@ -55,7 +55,7 @@ public:
     void Close();
 
 private:
-    bool Wants(const KJFileEntry& entry) const;
+    bool FTSkipEntry(const KJFileEntry& entry) const;
 
     std::string folder_;
     std::string pattern_;

@@ -106,7 +106,7 @@ void JobCommands::FTJobSourceList(const SourceListRequest& request) {
         reply.status = QovResult::IoError;
         reply.entry.reset();
     }
-    session_.ToClient().SendBatch(reply);
+    session_.FTDeliver(reply);
 }
 
 DWORD JobCommands::List(const SourceListRequest& request, SourceListReply& reply) {
@@ -124,7 +124,7 @@ DWORD JobCommands::List(const SourceListRequest& request, SourceListReply& reply
 }
 
 void JobCommands::Reply(FTMsgCode code, JobOutcome outcome) {
-    session_.ToClient().SendBatch(code, JobResult{session_.SlotId(), outcome.status, outcome.extended});
+    session_.FTDeliver(code, JobResult{session_.SlotId(), outcome.status, outcome.extended});
 }
 
 // `answer` is the application's.

@@ -53,7 +53,7 @@ protected:
     virtual Admission Admit(FileBeginMsg header, ItemKind kind) = 0;
 
     // The messages that move files.
-    void OnTransferMessage(const CommMsg& message) {
+    void FTJobDispatch(const CommMsg& message) {
         if (message.code == FTMSG_FILE_BEGIN)
             Receive(message.As<FileBeginMsg>(), ItemKind::File);
         else if (message.code == FTMSG_FOLDER_BEGIN)
@@ -84,7 +84,7 @@ protected:
     }
 
     void RefuseJob(QovResult why, DWORD error = ERROR_SUCCESS) {
-        session_.ToClient().SendBatch(FTMSG_JOB_STARTED, JobResult{session_.SlotId(), why, error});
+        session_.FTDeliver(FTMSG_JOB_STARTED, JobResult{session_.SlotId(), why, error});
     }
 
     void AnswerJob(const AnswerMsg& answer) {
@@ -96,7 +96,7 @@ protected:
         if (job_)
             job_->Cancel();
         else
-            session_.ToClient().SendBatch(FTMSG_CANCEL_DONE, SlotMsg{session_.SlotId()});
+            session_.FTDeliver(FTMSG_CANCEL_DONE, SlotMsg{session_.SlotId()});
     }
 
     FTrans& Session() const { return session_; }
@@ -141,7 +141,7 @@ public:
         else if (JobCommands::Handles(message.code))
             Commands().FTJobCommand(message);
         else
-            OnTransferMessage(message);
+            FTJobDispatch(message);
     }
 
 private:
@@ -189,7 +189,7 @@ public:
         case FTMSG_JOB_STARTED:
         case FTMSG_FILE_STATE:
         case FTMSG_QUESTION: return OnDownloadNews(message);
-        default: return OnTransferMessage(message);
+        default: return FTJobDispatch(message);
         }
     }
 
@@ -224,7 +224,7 @@ private:
         constexpr uint32_t kWaitDividend = 30000;
         constexpr uint32_t kMaxWaitSeconds = 45;
         const uint32_t seconds = std::min(kWaitDividend / Session().TimeoutValue(), kMaxWaitSeconds);
-        Session().ToClient().SendBatch(CancelWaitMsg{Session().SlotId(), seconds});
+        Session().FTDeliver(CancelWaitMsg{Session().SlotId(), seconds});
         download_ ? Forward(command) : CancelJob();
     }
 
@@ -248,7 +248,7 @@ private:
 
     void Relay(const CommMsg& message) {
         const size_t idSize = std::min(sizeof(uint32_t), message.body.size());
-        Session().ToClient().SendBatch(message.code, RelayedBody{Session().SlotId(), message.body.subspan(idSize)});
+        Session().FTDeliver(message.code, RelayedBody{Session().SlotId(), message.body.subspan(idSize)});
     }
 
     std::optional<Download> download_;

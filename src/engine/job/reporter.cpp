@@ -21,7 +21,7 @@ void JobReporter::FTJobReport(LogType kind, JobOutcome outcome, std::string_view
     StatusMsg status{session_.SlotId(), kind, outcome.status, outcome.extended, {}};
     if (!path.empty())
         status.text.append(session_.IsSlot() ? "Guest:\"" : "Host:\"").append(path).append("\"");
-    session_.ToClient().SendBatch(status);
+    session_.FTDeliver(status);
 }
 
 void JobReporter::Deleted(LogType kind, std::string_view path, DWORD error) {
@@ -45,7 +45,7 @@ void JobReporter::SourceOpened(uint64_t size) {
     SetSize(size);
     StatusMsg status{.slotId = session_.SlotId(), .kind = LogType::ReadOpen};
     status.SetFileSize(size);
-    session_.ToClient().SendBatch(status);
+    session_.FTDeliver(status);
 }
 
 void JobReporter::FTJobProgress(uint64_t bytes) {

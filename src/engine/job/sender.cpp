@@ -207,9 +207,9 @@ void FileSender::Ask(ResultBlock question, const std::optional<FileDetails>& exi
     if (job_.cancelled)
         result_ = Result::Done;
     else if (existing)
-        job_.session.ToClient().SendBatch(FTMSG_QUESTION, QuestionMsg{question, *existing});
+        job_.session.FTDeliver(FTMSG_QUESTION, QuestionMsg{question, *existing});
     else
-        job_.session.ToClient().SendBatch(FTMSG_FILE_STATE, question);
+        job_.session.FTDeliver(FTMSG_FILE_STATE, question);
 }
 
 void FileSender::Skip(LogType why, Result result) {

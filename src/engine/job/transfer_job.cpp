@@ -67,7 +67,7 @@ void FTJob::FTJobEnumFiles() {
         return OnLastFile(error);
     foundFile_ = true;
     if (!IsPurge()) {
-        StartSender(std::move(item));
+        FTJobSend(std::move(item));
     } else if (const std::optional<std::string> origin = names_.Reversed().Origin(item.entry.name)) {
         // A clone of some files only, such as "*.txt", is about the files here that those would have become.
         item.target += *origin;
@@ -148,7 +148,7 @@ void FTJob::LeaveFolder() {
 
 // ---- Tasks and results ----
 
-void FTJob::StartSender(SourceItem item) {
+void FTJob::FTJobSend(SourceItem item) {
     const std::string name = names_.Apply(item.entry.name);
     item.target += name;
 
@@ -184,8 +184,7 @@ void FTJob::FailFolder(const std::string& path, DWORD error) {
 
 void FTJob::End(JobOutcome outcome) {
     phase_ = Phase::Ended;
-    job_.session.ToClient().SendBatch(FTMSG_JOB_STARTED,
-                                      JobResult{job_.session.SlotId(), outcome.status, outcome.extended});
+    job_.session.FTDeliver(FTMSG_JOB_STARTED, JobResult{job_.session.SlotId(), outcome.status, outcome.extended});
 }
 
 }  // namespace qov

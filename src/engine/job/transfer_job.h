@@ -46,7 +46,7 @@ private:
     void FinishFolder();
     void LeaveFolder();
 
-    void StartSender(SourceItem item);
+    void FTJobSend(SourceItem item);
     void StartPurger(SourceItem item);
     void OnTaskEnded();
     void FailFolder(const std::string& path, DWORD error);

@@ -51,14 +51,14 @@ void CommObjClose::operator()(CommObj* link) const {
 CommObj::CommObj(MsgForm incoming, Compression level, uint32_t encryption, Waker wake)
     : incoming_(incoming), encryption_(encryption), pCommProc_(std::move(wake)), level_(level), wantedLevel_(level) {}
 
-CommPtr CommObj::Create(MsgForm incoming, Compression level, uint32_t encryption, Waker wake) {
+CommPtr CommObj::New(MsgForm incoming, Compression level, uint32_t encryption, Waker wake) {
     const auto link = std::make_shared<CommObj>(incoming, level, encryption, std::move(wake));
     link->self_ = link;
     return CommPtr(link.get());
 }
 
-CommPtr CommObj::Call(std::string_view address, Compression level, uint32_t encryption, Waker wake) {
-    CommPtr link = Create(MsgForm::Reply, level, encryption, std::move(wake));
+CommPtr CommObj::Create(std::string_view address, Compression level, uint32_t encryption, Waker wake) {
+    CommPtr link = New(MsgForm::Reply, level, encryption, std::move(wake));
     const std::scoped_lock lock(link->mutex_);
     PxrAddress binary{};
     if (EqualsIgnoringCase(address, kLocalAddress))
@@ -71,7 +71,7 @@ CommPtr CommObj::Call(std::string_view address, Compression level, uint32_t encr
 }
 
 CommPtr CommObj::Answer(PxrListenRecord& record, Waker wake, std::function<void()> answered) {
-    CommPtr link = Create(MsgForm::Request, Compression::None, 0, std::move(wake));
+    CommPtr link = New(MsgForm::Request, Compression::None, 0, std::move(wake));
     const std::scoped_lock lock(link->mutex_);
     link->answered_ = std::move(answered);
     link->offeredEncryption_ = OffersEncryption(record.session);
@@ -129,7 +129,7 @@ void CommObj::OnOpeningDone() {
     if (status == PXR_OK && opening_.callKind == PXR_CALL_BY_NAME)
         return BuildConnect(PxrAddress(opening_.address));
     if (status == PXR_OK && calling)
-        status = CallService();
+        status = Call();
     if (status == PXR_OK)
         status = MakeStream();
 
@@ -143,7 +143,7 @@ void CommObj::OnOpeningDone() {
     TellOwner();
 }
 
-uint8_t CommObj::CallService() {
+uint8_t CommObj::Call() {
     PxrDcb block{.command = PXR_CALL_SERVICE, .connection = opening_.connection, .address = opening_.address};
     PutServiceName(block.name);
     PutServiceName(block.peerName);

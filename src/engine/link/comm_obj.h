@@ -43,7 +43,7 @@ public:
     using Waker = std::function<void()>;
 
     // `address` is kLocalAddress, a transport address as text, or a name. `encryption` 0 asks for no filter.
-    static CommPtr Call(std::string_view address, Compression level, uint32_t encryption, Waker wake);
+    static CommPtr Create(std::string_view address, Compression level, uint32_t encryption, Waker wake);
 
     // From within the listen callback: takes the call that `record` announces. `answered` runs when the transport has
     // finished with the answer, for good or ill.
@@ -73,18 +73,18 @@ public:
     std::optional<CommMsg> Receive();
 
     // Hands the queue to the transport. What that cannot take at once follows by itself.
-    void Flush();
+    void FlushSndBuffer();
 
     // Whether more bulk data should be queued, and whether so much waits that even replies should stop.
     bool HasRoom() const;
     bool IsCongested() const;
 
     // For what is sent from now on. Returns whether that is a change.
-    bool SetCompression(Compression level);
+    bool ChangeCompression(Compression level);
 
     // One tick of the keep-alive clock, and the owner's answer to it.
     void Tick();
-    void SendKeepAliveIfDue();
+    void SendKeepAlive();
 
     // Both leave out FTMSG_END.
     uint32_t SendCount() const { return sendCount_; }
@@ -96,7 +96,7 @@ private:
     // Bytes that are being read are asked for as a header and then as a body.
     enum class Reading { Nothing, Header, Body };
 
-    static CommPtr Create(MsgForm incoming, Compression level, uint32_t encryption, Waker wake);
+    static CommPtr New(MsgForm incoming, Compression level, uint32_t encryption, Waker wake);
     static void PXR_CALL DcbDone(PxrDcb* block);
     PxrDcb NewBlock(PxrCommand command);
 
@@ -105,14 +105,16 @@ private:
     void BuildConnect(const PxrAddress& address);
     void SubmitOpening();
     void OnOpeningDone();
-    uint8_t CallService();
+    uint8_t Call();
     uint8_t MakeStream();
     void TellOwner();
     void OnSendDone();
     void FlushLocked();
+    void SetCompression(Compression level);
+    void TimeoutRefresh() { idleTicks_ = 0; }
     size_t Backlog() const { return queue_.size() + sending_.size() - sent_; }
 
-    void Queue(FTMsgCode code, ByteView bytes) override;
+    void AddSndBuffer(FTMsgCode code, ByteView bytes) override;
     void Read(Reading what, std::span<uint8_t> target);
     void Close();
     void HangUp();

@@ -21,17 +21,17 @@ constexpr uint32_t kKeepAliveTicks = 540;
 
 }  // namespace
 
-void CommObj::Queue(FTMsgCode code, ByteView bytes) {
+void CommObj::AddSndBuffer(FTMsgCode code, ByteView bytes) {
     const std::scoped_lock lock(mutex_);
     if (sendFailure_ != PXR_OK || failure_ != PXR_OK)
         return;
     queue_.insert(queue_.end(), bytes.begin(), bytes.end());
-    idleTicks_ = 0;
+    TimeoutRefresh();
     if (code != FTMSG_END)
         ++sendCount_;
 }
 
-void CommObj::Flush() {
+void CommObj::FlushSndBuffer() {
     const std::scoped_lock lock(mutex_);
     FlushLocked();
 }
@@ -43,12 +43,8 @@ void CommObj::FlushLocked() {
             sending_.swap(queue_);
             sent_ = 0;
         }
-        if (level_ != wantedLevel_) {
-            level_ = wantedLevel_;
-            PxrDcb change{
-                .command = PXR_SET_COMPRESSION, .connection = connection_, .parameter = static_cast<uint32_t>(level_)};
-            PxrSubmitStream(&change);
-        }
+        if (level_ != wantedLevel_)
+            SetCompression(wantedLevel_);
 
         send_.buffer = &sending_[sent_];
         send_.length = static_cast<uint16_t>(std::min(sending_.size() - sent_, kLargestSend));
@@ -61,6 +57,12 @@ void CommObj::FlushLocked() {
             TellOwner();
         }
     }
+}
+
+void CommObj::SetCompression(Compression level) {
+    level_ = level;
+    PxrDcb change{.command = PXR_SET_COMPRESSION, .connection = connection_, .parameter = static_cast<uint32_t>(level)};
+    PxrSubmitStream(&change);
 }
 
 void CommObj::OnSendDone() {
@@ -83,7 +85,7 @@ bool CommObj::IsCongested() const {
     return Backlog() >= kCongestionLimit;
 }
 
-bool CommObj::SetCompression(Compression level) {
+bool CommObj::ChangeCompression(Compression level) {
     const std::scoped_lock lock(mutex_);
     return std::exchange(wantedLevel_, level) != level;
 }
@@ -92,12 +94,12 @@ void CommObj::Tick() {
     const std::scoped_lock lock(mutex_);
     if (++idleTicks_ < kKeepAliveTicks)
         return;
-    idleTicks_ = 0;
+    TimeoutRefresh();
     keepAliveDue_ = true;
     TellOwner();
 }
 
-void CommObj::SendKeepAliveIfDue() {
+void CommObj::SendKeepAlive() {
     if (!keepAliveDue_.exchange(false))
         return;
     std::unique_lock lock(mutex_);

@@ -5,16 +5,16 @@
 
 namespace qov {
 
-bool ExecObj::Start(std::function<Next()> function) {
+bool ExecObj::Create(std::function<Next()> function) {
     constexpr size_t kStackSize = 0x5000;
-    return thread_.Start(
-        [this, function = std::move(function)] {
-            for (Next next; (next = function()) != Next::End;) {
-                if (next == Next::Sleep)
-                    Sleep();
-            }
-        },
-        kStackSize);
+    return thread_.Start([this, function = std::move(function)] { ExecObjThread(function); }, kStackSize);
+}
+
+void ExecObj::ExecObjThread(const std::function<Next()>& function) {
+    for (Next next; (next = function()) != Next::End;) {
+        if (next == Next::Sleep)
+            Sleep();
+    }
 }
 
 void ExecObj::Wake() {

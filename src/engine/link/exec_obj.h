@@ -15,7 +15,7 @@ public:
     enum class Next { Sleep, Again, End };
 
     // Runs `function` at once, and again after every wake-up until it returns End. It may own this object.
-    [[nodiscard]] bool Start(std::function<Next()> function);
+    [[nodiscard]] bool Create(std::function<Next()> function);
 
     // From any thread. A wake-up that comes while the function runs is remembered; several count as one.
     void Wake();
@@ -26,13 +26,14 @@ public:
     void Join() { thread_.Join(); }
 
 private:
+    void ExecObjThread(const std::function<Next()>& function);
     void Sleep();
 
     Mutex mutex_;
     Condition woken_;
     bool wake_ = false;
     std::optional<ULONGLONG> alarm_;
-    Thread thread_;
+    QovThread thread_;
 };
 
 }  // namespace qov

@@ -3,6 +3,7 @@
 
 #include "engine/files/file_time.h"
 #include "engine/files/volumes.h"
+#include "engine/wire/message_sink.h"
 #include "engine/wire/session_messages.h"
 #include "zwl/system.h"
 
@@ -17,6 +18,10 @@ inline FTHelloBody CommMsgHelloInit(SessionKind kind, Compression level) {
             .timeZoneBias = KJTimeZoneBias(),
             .systemDrive = KJSystemDrive(kOwnIdentity),
             .features = kOwnFeatures};
+}
+
+inline void CommObjSendHello(MessageSink& link, SessionKind kind, Compression level) {
+    link.Send(CommMsgHelloInit(kind, level));
 }
 
 }  // namespace qov

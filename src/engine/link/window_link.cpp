@@ -50,10 +50,10 @@ WindowLink::~WindowLink() {
 void WindowLink::Open(HWND window, LPARAM tag, const Target& target) {
     Close();
     auto state = std::make_shared<State>(window, tag);
-    state->link = CommObj::Call(target.address, target.compression, target.encryption,
-                                [events = state.get()] { events->PostEvent(); });
+    state->link = CommObj::Create(target.address, target.compression, target.encryption,
+                                  [events = state.get()] { events->PostEvent(); });
     state_ = std::move(state);
-    Send(CommMsgHelloInit(target.kind, target.compression));
+    CommObjSendHello(*this, target.kind, target.compression);
 }
 
 void WindowLink::Close() {
@@ -61,11 +61,11 @@ void WindowLink::Close() {
         state->link.reset();
 }
 
-void WindowLink::Queue(FTMsgCode code, ByteView bytes) {
+void WindowLink::AddSndBuffer(FTMsgCode code, ByteView bytes) {
     if (!state_)
         return;
     state_->link->Send(code, RawBody{bytes.subspan(kMsgHeaderSize)});
-    state_->link->Flush();
+    state_->link->FlushSndBuffer();
 }
 
 // A handler may close or destroy this object, so only the shared state is used after the first line.

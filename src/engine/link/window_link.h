@@ -61,7 +61,7 @@ public:
 private:
     struct State;
 
-    void Queue(FTMsgCode code, ByteView bytes) override;
+    void AddSndBuffer(FTMsgCode code, ByteView bytes) override;
 
     std::shared_ptr<State> state_;
 };

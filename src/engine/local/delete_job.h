@@ -28,7 +28,7 @@ public:
 private:
     std::atomic<bool> running_ = false;
     std::atomic<bool> cancel_ = false;
-    Thread worker_;
+    QovThread worker_;
 };
 
 }  // namespace qov

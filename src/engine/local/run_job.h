@@ -34,7 +34,7 @@ private:
 
     UniqueHandle process_;
     UniqueHandle stop_;
-    Thread watcher_;
+    QovThread watcher_;
 };
 
 }  // namespace qov

@@ -18,14 +18,7 @@ public:
 
     void OnMessage(const CommMsg& message) override {
         std::erase_if(slots_, [](const auto& slot) { return slot->HasFailed(); });
-        switch (message.code) {
-        case FTMSG_OPEN:
-            if (!Guarded(false, [&] { return Open(message.As<OpenRequest>()); }))
-                CMReplyError(QovResult::MemoryError, 0);
-            break;
-        case FTMSG_HANGUP: slots_.clear(); break;
-        default: Relay(message);
-        }
+        CMDispatch(message);
     }
 
     // Only this session hears that the link to the script has room again, which the slots may be waiting for.
@@ -36,6 +29,17 @@ public:
     }
 
 private:
+    void CMDispatch(const CommMsg& message) {
+        switch (message.code) {
+        case FTMSG_OPEN:
+            if (!Guarded(false, [&] { return Open(message.As<OpenRequest>()); }))
+                CMReplyError(QovResult::MemoryError, 0);
+            break;
+        case FTMSG_HANGUP: slots_.clear(); break;
+        default: CMFunction(message);
+        }
+    }
+
     bool Open(const OpenRequest& request) {
         if (slots_.size() == kMaxSlots)
             return false;
@@ -46,7 +50,7 @@ private:
         return true;
     }
 
-    void Relay(const CommMsg& command) {
+    void CMFunction(const CommMsg& command) {
         const uint32_t id = command.As<SlotMsg>().slotId;
         const auto slot = std::ranges::find(slots_, id, &SlotSession::SlotId);
         if (slot == slots_.end())

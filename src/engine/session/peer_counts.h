@@ -11,13 +11,13 @@ namespace qov {
 class PeerCounts {
 public:
     unsigned Count(const PeerAddress& peer) {
-        const Entry* const entry = Find(peer);
+        const Entry* const entry = FTransListenFind(peer);
         return entry ? entry->count : 0;
     }
 
     // False when the table has no room for a new peer.
     bool Add(const PeerAddress& peer) {
-        Entry* entry = Find(peer);
+        Entry* entry = FTransListenFind(peer);
         if (!entry) {
             entry = std::ranges::find(entries_, 0u, &Entry::count);
             if (entry == entries_.end())
@@ -29,7 +29,7 @@ public:
     }
 
     // Only after an Add that succeeded.
-    void Remove(const PeerAddress& peer) { --Find(peer)->count; }
+    void Remove(const PeerAddress& peer) { --FTransListenFind(peer)->count; }
 
 private:
     static constexpr size_t kMaxPeers = 50;
@@ -39,7 +39,7 @@ private:
         unsigned count = 0;
     };
 
-    Entry* Find(const PeerAddress& peer) {
+    Entry* FTransListenFind(const PeerAddress& peer) {
         for (Entry& entry : entries_) {
             if (entry.count > 0 && entry.peer.netType == peer.netType && entry.peer.node == peer.node)
                 return &entry;

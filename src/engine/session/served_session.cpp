@@ -37,7 +37,7 @@ public:
 
     // The worker owns the session from here on.
     static bool Start(const std::shared_ptr<ServedSession>& session) {
-        return session->worker_.Start([session] { return session->FTExec(); });
+        return session->worker_.Create([session] { return session->FTExec(); });
     }
 
     bool IsSlot() const override { return false; }
@@ -69,7 +69,7 @@ private:
         granted_ = HelloReply(peerHello_.kind, PostUserGetRights(Peer()));
         presence_.emplace(Peer());
         compression_ = peerHello_.compression;
-        link_->SetCompression(compression_);
+        link_->ChangeCompression(compression_);
         link_->Send(granted_);
     }
 

@@ -20,6 +20,12 @@ public:
     // Towards the script: through the command manager for a slot, else the same as ToPeer().
     virtual MessageSink& ToClient() = 0;
 
+    // One report to the script, as a batch of its own.
+    template <class... Message>
+    bool FTDeliver(const Message&... message) {
+        return ToClient().SendBatch(message...);
+    }
+
     // Whether both queues have room for bulk: file data, signatures, the next file or entry. Single replies need not
     // ask. After a "no", Step() is called again when there is room.
     virtual bool CanSend() = 0;

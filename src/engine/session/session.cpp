@@ -24,7 +24,7 @@ bool Session::CanSend() {
 }
 
 void Session::SetWantedCompression(Compression level) {
-    if (link_->SetCompression(level))
+    if (link_->ChangeCompression(level))
         Trace("QOV:Changing compression due to file extension");
 }
 
@@ -34,9 +34,9 @@ ExecObj::Next Session::RunRound() {
         return ExecObj::Next::End;
     more |= StepSome();
 
-    link_->SendKeepAliveIfDue();
-    link_->Flush();
-    ClientLink().Flush();
+    link_->SendKeepAlive();
+    link_->FlushSndBuffer();
+    ClientLink().FlushSndBuffer();
 
     // Where a flush has made no room a send is pending, and its end wakes the worker.
     if (std::exchange(waitsForRoom_, false))

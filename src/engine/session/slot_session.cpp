@@ -38,7 +38,7 @@ SlotSession::SlotSession(const OpenRequest& request, CommObj& client, const FTHe
     granted_ = granted;
     compression_ = request.compression;
     slotId_ = NewSlotId();
-    link_ = CommObj::Call(request.address, request.compression, request.encryption, [this] { CMCtrlP(); });
+    link_ = CommObj::Create(request.address, request.compression, request.encryption, [this] { CMCtrlP(); });
     CommObjTimeoutAdd(*link_);
 }
 
@@ -50,7 +50,7 @@ SlotSession::~SlotSession() {
 }
 
 bool SlotSession::Start() {
-    return worker_.Start([this] { return CMExecuteFunction(); });
+    return worker_.Create([this] { return CMExecuteFunction(); });
 }
 
 bool SlotSession::Relay(const CommMsg& command) {
@@ -100,7 +100,7 @@ void SlotSession::Greet() {
     if (PeerIsThisProcess() && client_.Peer().netType != PXR_ADDRESS_LOCAL)
         failure_ = QovResult::NoWriteRight;
     else
-        link_->Send(CommMsgHelloInit(SessionKind::Job, compression_));
+        CommObjSendHello(*link_, SessionKind::Job, compression_);
 }
 
 void SlotSession::OnHello() {
@@ -138,7 +138,7 @@ void SlotSession::FTCommError() {
     PostUserStatus(Peer(), Format("Communication Error. Error code : %u, Extended error code : %u",
                                   ToCode(result.result), result.extended));
     client_.SendBatch(result);
-    client_.Flush();
+    client_.FlushSndBuffer();
 }
 
 }  // namespace qov

@@ -34,7 +34,7 @@ struct DrivesReply {
 
 template <class Io>
 void Marshal(Io& io, DrivesReply& m) {
-    CommMsgPackList(io, m.drives);
+    CommMsgPackDriveList(io, m.drives);
 }
 
 // Answers FTMSG_DRIVES for a pane with Feature::SpecialFolders.
@@ -51,7 +51,7 @@ template <class Io>
 void Marshal(Io& io, FoldersReply& m) {
     for (std::string& folder : m.folders)
         CommMsgPackText(io, folder, kFolderFieldSize);
-    CommMsgPackList(io, m.drives);
+    CommMsgPackDriveList(io, m.drives);
 }
 
 // FTMSG_BROWSE and FTMSG_LIST, with a folder that ends in a separator; FTMSG_ICON, with a name in the browsed folder.
@@ -303,7 +303,7 @@ struct VolumesReply {
 
 template <class Io>
 void Marshal(Io& io, VolumesReply& m) {
-    CommMsgPackList(io, m.volumes);
+    CommMsgPackDriveList(io, m.volumes);
 }
 
 }  // namespace qov

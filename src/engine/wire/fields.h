@@ -58,7 +58,7 @@ void CommMsgPackRows(ByteWriter& io, const std::vector<Row>& rows, size_t) {
 
 // An unused word, a count, and that many rows.
 template <class Io, class Row>
-void CommMsgPackList(Io& io, std::vector<Row>& rows) {
+void CommMsgPackDriveList(Io& io, std::vector<Row>& rows) {
     auto count = static_cast<uint16_t>(rows.size());
     io.padding(sizeof(uint16_t));
     io(count);

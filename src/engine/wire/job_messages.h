@@ -198,7 +198,7 @@ void Marshal(Io& io, SourceListReply& m) {
     if (m.entry)
         io(*m.entry);
     else
-        CommMsgPackList(io, m.drives);
+        CommMsgPackDriveList(io, m.drives);
 }
 
 struct DelRequest {

@@ -16,7 +16,7 @@ public:
         std::array<uint8_t, kMaxMsgSize> buffer;
         const size_t size = CommMsgEncode(buffer, code, body);
         if (size > 0)
-            Queue(code, ByteView(buffer).first(size));
+            AddSndBuffer(code, ByteView(buffer).first(size));
         return size > 0;
     }
 
@@ -43,7 +43,7 @@ protected:
     ~MessageSink() = default;
 
     // `bytes` are header and body.
-    virtual void Queue(FTMsgCode code, ByteView bytes) = 0;
+    virtual void AddSndBuffer(FTMsgCode code, ByteView bytes) = 0;
 };
 
 }  // namespace qov

@@ -25,7 +25,7 @@ private:
     UniqueHandle process_;
     UniqueHandle stop_{CreateEventA(nullptr, FALSE, FALSE, nullptr)};
     TemporaryCopy copy_;
-    Thread watcher_;  // last, so that it is joined before the handles close
+    QovThread watcher_;  // last, so that it is joined before the handles close
 };
 
 }  // namespace qov

@@ -27,11 +27,11 @@ PaneList::PaneList(HWND window, int id, const SortSettings& sort, std::function<
     const ZWLCompareProc compare = [this](const ZWLRowString& a, const ZWLRowString& b, int, bool) {
         return BrowseCompareItems(a, b, sort_, dateOrder_);
     };
-    view_.SetColumns({{ZWL_COL_TEXT, "Name", ZWLAlign::Left, 100, compare},
-                      {ZWL_COL_TEXT, "Ext", ZWLAlign::Left, 50, compare},
-                      {ZWL_COL_BYTES, "Size", ZWLAlign::Right, 80, compare},
-                      {ZWL_COL_TEXT, "Date", ZWLAlign::Left, 115, compare},
-                      {ZWL_COL_TEXT, "Attrib", ZWLAlign::Left, 40, compare}});
+    view_.Columns({{ZWL_COL_TEXT, "Name", ZWLAlign::Left, 100, compare},
+                   {ZWL_COL_TEXT, "Ext", ZWLAlign::Left, 50, compare},
+                   {ZWL_COL_BYTES, "Size", ZWLAlign::Right, 80, compare},
+                   {ZWL_COL_TEXT, "Date", ZWLAlign::Left, 115, compare},
+                   {ZWL_COL_TEXT, "Attrib", ZWLAlign::Left, 40, compare}});
     MarkHeader(true);
 }
 
@@ -40,7 +40,7 @@ bool PaneList::HasItems() const {
 }
 
 std::optional<PaneRow> PaneList::At(int index) const {
-    const auto item = index < 0 ? std::nullopt : view_.Get(index);
+    const auto item = index < 0 ? std::nullopt : view_.GetItem(index);
     return item ? std::optional(FromItem(*item)) : std::nullopt;
 }
 
@@ -85,7 +85,7 @@ void PaneList::Put(const PaneRow& row) {
 
 bool PaneList::Replace(const RowName& name, const PaneRow& row) {
     const int index = IndexOf(name);
-    if (index < 0 || !view_.Set({.index = index, .image = row.image, .fields = ToFields(row)}))
+    if (index < 0 || !view_.SetItem({.index = index, .image = row.image, .fields = ToFields(row)}))
         return false;
     Forget(name);
     spellings_.emplace(KeyOf(row.name), row.name);
@@ -121,7 +121,7 @@ void PaneList::SetImages(const std::function<int(const PaneRow&)>& choose) {
 
 void PaneList::Select(const std::function<bool(const RowName&, bool selected)>& choose) {
     ZWLSetRedraw(window_, id_, false);
-    for (int index = 0; const auto item = view_.Get(index); ++index) {
+    for (int index = 0; const auto item = view_.GetItem(index); ++index) {
         const RowName name = FromItem(*item).name;
         const bool selected = !name.IsParent() && choose(name, item->selected);
         if (selected != item->selected)

@@ -37,9 +37,9 @@ std::string DateText(const QovDateTime& local) {
 }
 
 // "Advanced": a ticked box sets a skip rule, and clears an overwrite rule.
-class RulesDialog : public Dialog {
+class ScriptAdvancedDlgProc : public Dialog {
 public:
-    explicit RulesDialog(JobFlags initial) : Dialog(IDD_FILE_RULES), rules(initial) {}
+    explicit ScriptAdvancedDlgProc(JobFlags initial) : Dialog(IDD_FILE_RULES), rules(initial) {}
 
     JobFlags rules;
 
@@ -75,14 +75,14 @@ private:
 
 }  // namespace
 
-FilePrompt::FilePrompt(const FileQuestion& question, std::string file, JobFlags rules)
+ScriptOverwriteDlgProc::ScriptOverwriteDlgProc(const FileQuestion& question, std::string file, JobFlags rules)
     : Dialog(question.existing && question.AsksToOverwrite() ? IDD_FILE_PROMPT_DETAILS : IDD_FILE_PROMPT,
              IDD_FILE_PROMPT),
       question_(question),
       file_(std::move(file)),
       rules_(rules) {}
 
-FilePrompt::Choice FilePrompt::Ask(HWND owner) {
+ScriptOverwriteDlgProc::Choice ScriptOverwriteDlgProc::Ask(HWND owner) {
     switch (RunModal(owner)) {
     case IDC_PROMPT_SKIP: return Choice::Skip;
     case IDC_PROMPT_OVERWRITE: return Choice::Proceed;
@@ -91,7 +91,7 @@ FilePrompt::Choice FilePrompt::Ask(HWND owner) {
     }
 }
 
-void FilePrompt::OnInit() {
+void ScriptOverwriteDlgProc::OnInit() {
     SetText(IDC_PROMPT_FILE, QovPathShorten(file_, kShownPathLength));
     SetText(IDC_PROMPT_QUESTION, QuestionText(question_.result.status, question_.result.systemError));
     if (!question_.AsksToOverwrite())
@@ -100,7 +100,7 @@ void FilePrompt::OnInit() {
         ShowDetails(*question_.existing);
 }
 
-void FilePrompt::ShowDetails(const FileDetails& details) {
+void ScriptOverwriteDlgProc::ShowDetails(const FileDetails& details) {
     const SizeText size = QovSizeToText(details.size);
     SetText(IDC_PROMPT_SIZE, Format("%s (%s bytes)", size.brief.c_str(), size.digits.c_str()));
 
@@ -110,9 +110,9 @@ void FilePrompt::ShowDetails(const FileDetails& details) {
     SetText(IDC_PROMPT_ACCESSED, DateText(KJDateUtcToLocal(details.dates.access)));
 }
 
-void FilePrompt::OnCommand(int id) {
+void ScriptOverwriteDlgProc::OnCommand(int id) {
     if (id == IDC_PROMPT_ADVANCED) {
-        RulesDialog advanced(rules_);
+        ScriptAdvancedDlgProc advanced(rules_);
         advanced.RunModal(Window());
         if (advanced.rules == rules_)
             return;

@@ -18,11 +18,11 @@ struct FileQuestion {
     }
 };
 
-class FilePrompt : public Dialog {
+class ScriptOverwriteDlgProc : public Dialog {
 public:
     enum class Choice { CancelTransfer, Skip, Proceed, NewRules };
 
-    FilePrompt(const FileQuestion& question, std::string file, JobFlags rules);
+    ScriptOverwriteDlgProc(const FileQuestion& question, std::string file, JobFlags rules);
 
     // A prompt that is closed from outside, or cannot be shown, cancels the transfer.
     Choice Ask(HWND owner);

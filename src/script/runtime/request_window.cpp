@@ -146,7 +146,7 @@ private:
     UniqueHandle event_;
 };
 
-class RequestWindow final : public HiddenWindow {
+class ScriptSlotWndProc final : public HiddenWindow {
     void OnInit() override {
         HiddenWindow::OnInit();
         auto* area = static_cast<QovSharedArea*>(OwnSharedArea());
@@ -172,7 +172,7 @@ class RequestWindow final : public HiddenWindow {
 }  // namespace
 
 void OpenScriptRequestWindow() {
-    Dialog::OpenModeless(std::make_unique<RequestWindow>(), nullptr, ZWL_DLG_NOESC);
+    Dialog::OpenModeless(std::make_unique<ScriptSlotWndProc>(), nullptr, ZWL_DLG_NOESC);
 }
 
 }  // namespace qov

@@ -66,7 +66,7 @@ struct QuestionState {
 
     JobFlags rules;
     std::array<Retries, kMaxScriptHosts> retries;
-    FilePrompt* prompt = nullptr;  // while one is open
+    ScriptOverwriteDlgProc* prompt = nullptr;  // while one is open
 };
 
 // Made anew for every CONNECT.

@@ -134,6 +134,13 @@ void ScriptLog::ScriptFlushPending(size_t host) {
     held_[host].clear();
 }
 
+void ScriptLog::ScriptAddLogLine(std::string_view line, bool routine) {
+    if (!routine || lines_.size() < kMaxRoutineLines)
+        lines_.emplace_back(line);
+    if (listBox_)
+        ZWLListBox(script_.scriptWindow, *listBox_).Insert(line);
+}
+
 void ScriptLog::ScriptLogLine(const LogRecord& record) {
     if (script_.observer && std::exchange(script_.logTreePending, false)) {
         for (const std::string& earlier : lines_) {
@@ -144,10 +151,7 @@ void ScriptLog::ScriptLogLine(const LogRecord& record) {
 
     const std::string padded = LogRecordFormat(record);
     const std::string_view line(padded.data(), padded.find_last_not_of(" \r\n") + 1);
-    if (lines_.size() < kMaxRoutineLines || record.slotId == 0 || record.error != QovResult::Ok)
-        lines_.emplace_back(line);
-    if (listBox_)
-        ZWLListBox(script_.scriptWindow, *listBox_).Insert(line);
+    ScriptAddLogLine(line, record.slotId != 0 && record.error == QovResult::Ok);
     if (script_.observer)
         script_.observer->OnLogged(record, line);
 }

@@ -33,6 +33,7 @@ public:
 
 private:
     void ScriptFlushPending(size_t host);
+    void ScriptAddLogLine(std::string_view line, bool routine);
     void ScriptLogLine(const LogRecord& record);
 
     ScriptContext& script_;

@@ -71,7 +71,7 @@ void ScriptProcessReceive(Script& script, const CommMsg& message) {
     }
 }
 
-class ScriptWindow final : public HiddenWindow {
+class ScriptWndProc final : public HiddenWindow {
 public:
     Script script;
 
@@ -166,7 +166,7 @@ QovResult QueueStatement(Script& script, std::string_view text) {
 
 ScriptContext* ScriptCreate(ScriptFlags flags) {
     static std::atomic<uint32_t> count = 0;
-    auto window = std::make_unique<ScriptWindow>();
+    auto window = std::make_unique<ScriptWndProc>();
     Script* script = &window->script;
     script->callerFlags = flags;
     script->number = ++count;

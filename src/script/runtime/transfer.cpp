@@ -39,24 +39,24 @@ void AskUser(Script& script, size_t host, const FileQuestion& question) {
     ScriptHostStats& stats = script.stats[host];
     const bool aboutSource = question.result.status == QovResult::OpenReadError;
     QuestionState& questions = script.questions;
-    FilePrompt prompt(question, aboutSource ? stats.sourceName : stats.targetName, questions.rules);
+    ScriptOverwriteDlgProc prompt(question, aboutSource ? stats.sourceName : stats.targetName, questions.rules);
     questions.prompt = &prompt;
     const ScopeExit forget([&] { questions.prompt = nullptr; });
 
     const int64_t opened = QovTime();
-    const FilePrompt::Choice choice = prompt.Ask(script.promptOwner);
+    const ScriptOverwriteDlgProc::Choice choice = prompt.Ask(script.promptOwner);
     stats.promptSeconds += static_cast<uint32_t>(QovTime() - opened);
     // The statement, or the whole script, may have been ended meanwhile.
     if (script.current.awaiting != Awaiting::Jobs || script.current.cancel != CancelState::None)
         return;
 
     switch (choice) {
-    case FilePrompt::Choice::CancelTransfer: return ScriptRequestCancel(script);
-    case FilePrompt::Choice::Skip: return Answer(script, host, AnswerFlag::Skip);
-    case FilePrompt::Choice::Proceed:
+    case ScriptOverwriteDlgProc::Choice::CancelTransfer: return ScriptRequestCancel(script);
+    case ScriptOverwriteDlgProc::Choice::Skip: return Answer(script, host, AnswerFlag::Skip);
+    case ScriptOverwriteDlgProc::Choice::Proceed:
         return question.AsksToOverwrite() ? Answer(script, host, {}, kOverwriteAll)
                                           : Answer(script, host, AnswerFlag::Retry);
-    case FilePrompt::Choice::NewRules:
+    case ScriptOverwriteDlgProc::Choice::NewRules:
         questions.rules = prompt.Rules();
         ReplaceRules(script.settings.current.transferFlags, questions.rules);
         return Answer(script, host, AnswerFlag::AllFiles, questions.rules);

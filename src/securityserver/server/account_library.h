@@ -30,7 +30,7 @@ private:
     Library library_;
     AccountApi api_{};
     KvrSetup* loggedOn_ = nullptr;
-    Thread scheduler_;
+    QovThread scheduler_;
 };
 
 }  // namespace qov

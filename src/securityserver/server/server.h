@@ -88,7 +88,7 @@ private:
     HostCallback host_;
 
     Mutex controlMutex_;  // between starting, stopping and freeing
-    Thread thread_;
+    QovThread thread_;
     std::unique_ptr<Run> run_;
 
     Mutex mutex_;

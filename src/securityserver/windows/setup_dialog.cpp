@@ -20,9 +20,9 @@ constexpr struct {
     const char* key;
 } kFields[] = {{IDC_KVR_DSN, "DSN"}, {IDC_KVR_USER, "UID"}, {IDC_KVR_PASSWORD, "PWD"}};
 
-class SetupDialog final : public Dialog {
+class KvrDbSetupDlgProc final : public Dialog {
 public:
-    SetupDialog(Server& server, KvrSetup& setup) : Dialog(IDD_KVR_SETUP), server_(server), setup_(setup) {}
+    KvrDbSetupDlgProc(Server& server, KvrSetup& setup) : Dialog(IDD_KVR_SETUP), server_(server), setup_(setup) {}
 
 private:
     void OnInit() override {
@@ -162,7 +162,7 @@ private:
 }  // namespace
 
 void KvrRunSetupDialog(Server& server, KvrSetup& setup) {
-    SetupDialog(server, setup).RunModal(static_cast<HWND>(setup.parent));
+    KvrDbSetupDlgProc(server, setup).RunModal(static_cast<HWND>(setup.parent));
 }
 
 }  // namespace qov

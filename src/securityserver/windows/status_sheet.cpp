@@ -69,9 +69,9 @@ private:
             return KvrListCompare(a[column].text, b[column].text, column);
         };
         List().SetView(ZWLView::Report);
-        List().SetColumns({{.title = "Name", .width = 120, .compare = compare},
-                           {.title = "Started", .width = 100, .compare = compare},
-                           {.title = "Status", .width = 300, .compare = compare}});
+        List().Columns({{.title = "Name", .width = 120, .compare = compare},
+                        {.title = "Started", .width = 100, .compare = compare},
+                        {.title = "Status", .width = 300, .compare = compare}});
         for (const int icon : kIcons)
             List().AddIcon({ZWLLoadIcon(icon).get(), ZWLLoadSmallIcon(icon).get()});
         const HWND list = Item(IDC_KVR_SERVERS);
@@ -113,7 +113,7 @@ private:
                 break;
         }
         if (item.index >= 0)
-            List().Set(item);
+            List().SetItem(item);
         else
             List().Insert(item);
     }
