@@ -53,13 +53,13 @@ TEST(WindowModel, RestrictedToolbarClosesTheScriptButtonsGap) {
 TEST(WindowModel, FullIconCacheGivesUpTheLeastRecentlyUsed) {
     IconSlots slots(3);
     for (const char* key : {"a", "b", "c"})
-        slots.take(key);
-    EXPECT_EQ(slots.find("a"), 0u);
+        slots.IconCacheSlot(key);
+    EXPECT_EQ(slots.IconCacheTouch("a"), 0u);
 
-    EXPECT_EQ(slots.take("d"), 1u);
-    EXPECT_EQ(slots.find("b"), std::nullopt);
-    EXPECT_EQ(slots.take("c"), 2u);
-    EXPECT_EQ(slots.take("e"), 0u);
+    EXPECT_EQ(slots.IconCacheSlot("d"), 1u);
+    EXPECT_EQ(slots.IconCacheTouch("b"), std::nullopt);
+    EXPECT_EQ(slots.IconCacheSlot("c"), 2u);
+    EXPECT_EQ(slots.IconCacheSlot("e"), 0u);
 }
 
 }  // namespace

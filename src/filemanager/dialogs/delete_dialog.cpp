@@ -15,9 +15,9 @@
 namespace qov {
 namespace {
 
-class DeleteDialog final : public Dialog {
+class DeleteDlgProc final : public Dialog {
 public:
-    DeleteDialog(BrowsePane& pane, std::vector<PaneRow> rows)
+    DeleteDlgProc(BrowsePane& pane, std::vector<PaneRow> rows)
         : Dialog(IDD_DELETE, 0), pane_(pane), rows_(std::move(rows)) {}
 
     // Why the rest was not deleted, if the user does not know yet.
@@ -74,7 +74,7 @@ private:
             }
             break;
         case DeleteReplyKind::Finished:
-            pane_.ChangeWithMirror([&](BrowsePane& pane) { pane.List().Remove(rows_[next_ - 1].name); });
+            pane_.ChangeWithMirror([&](BrowsePane& pane) { pane.List().PaneRemoveItem(rows_[next_ - 1].name); });
             [[fallthrough]];
         case DeleteReplyKind::FinishedWithSkips: DeleteNextItem(); break;
         case DeleteReplyKind::NotAllowed: refusal_ = subject.reason; [[fallthrough]];
@@ -122,7 +122,7 @@ void DeleteSelectedRows(HWND owner, BrowsePane& pane) {
     std::vector<PaneRow> rows = pane.List().Selected();
     if (rows.empty())
         return;
-    DeleteDialog dialog(pane, std::move(rows));
+    DeleteDlgProc dialog(pane, std::move(rows));
     dialog.RunModal(owner);
     if (const auto refusal = dialog.Refusal())
         ShowErrorBox(owner, QovErrorFind(*refusal).text);

@@ -41,9 +41,9 @@ const Rule* RuleBehind(QovResult reason) {
     return found != std::end(kRules) ? found : nullptr;
 }
 
-class DeleteAdvancedDialog final : public Dialog {
+class DeleteAdvancedDlgProc final : public Dialog {
 public:
-    explicit DeleteAdvancedDialog(DeleteFlags& rules) : Dialog(IDD_DELETE_ADVANCED), rules_(rules) {}
+    explicit DeleteAdvancedDlgProc(DeleteFlags& rules) : Dialog(IDD_DELETE_ADVANCED), rules_(rules) {}
 
 private:
     void OnInit() override {
@@ -60,9 +60,9 @@ private:
     DeleteFlags& rules_;
 };
 
-class DeleteConfirmDialog final : public Dialog {
+class DeleteConfirmDlgProc final : public Dialog {
 public:
-    DeleteConfirmDialog(const DeleteQuestion& question, DeleteFlags& rules)
+    DeleteConfirmDlgProc(const DeleteQuestion& question, DeleteFlags& rules)
         : Dialog(question.file ? IDD_DELETE_FILE_QUESTION : IDD_DELETE_QUESTION, IDD_DELETE_QUESTION),
           question_(question),
           rules_(rules) {}
@@ -88,7 +88,7 @@ private:
         if (id != IDC_DELETE_ADVANCED)
             return End(id);
         const DeleteFlags before = rules_;
-        DeleteAdvancedDialog(rules_).RunModal(Window());
+        DeleteAdvancedDlgProc(rules_).RunModal(Window());
         if (rules_ != before)
             End(id);
     }
@@ -107,7 +107,7 @@ DeleteFlags DeleteRulesOfOptions() {
 }
 
 DeleteFlags AskDeleteQuestion(HWND owner, const DeleteQuestion& question, DeleteFlags& rules) {
-    switch (DeleteConfirmDialog(question, rules).RunModal(owner)) {
+    switch (DeleteConfirmDlgProc(question, rules).RunModal(owner)) {
     case IDC_DELETE_SKIP: return DeleteFlag::Skip;
     case IDC_DELETE_AGREE: return RuleBehind(question.reason) ? DeleteFlag::Delete : DeleteFlag::Retry;
     case IDC_DELETE_ADVANCED: return rules | DeleteFlag::NewRules;

@@ -20,9 +20,9 @@ struct SizeLine {
     int digits, number, unit;
 };
 
-class DriveInfoDialog final : public Dialog {
+class DriveInfoDlgProc final : public Dialog {
 public:
-    explicit DriveInfoDialog(PaneClient& client) : Dialog(IDD_DRIVE_INFO), client_(client) {}
+    explicit DriveInfoDlgProc(PaneClient& client) : Dialog(IDD_DRIVE_INFO), client_(client) {}
 
 private:
     void OnInit() override {
@@ -87,7 +87,7 @@ private:
 }  // namespace
 
 void ShowDriveInformation(HWND owner, PaneClient& client) {
-    DriveInfoDialog(client).RunModal(owner);
+    DriveInfoDlgProc(client).RunModal(owner);
 }
 
 }  // namespace qov

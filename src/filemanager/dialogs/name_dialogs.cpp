@@ -37,7 +37,15 @@ private:
     std::string text_;
 };
 
-class SelectMaskDialog final : public PromptDialog {
+struct NewFolderDlgProc final : PromptDialog {
+    NewFolderDlgProc() : PromptDialog(IDD_NEW_FOLDER, "") {}
+};
+
+struct RenameDlgProc final : PromptDialog {
+    explicit RenameDlgProc(std::string oldName) : PromptDialog(IDD_RENAME, std::move(oldName)) {}
+};
+
+class SelectMaskDlgProc final : public PromptDialog {
 public:
     using PromptDialog::PromptDialog;
 
@@ -54,7 +62,7 @@ private:
 
 void SelectByMask(HWND owner, PaneList& list, MaskEffect effect, std::string& mask) {
     const bool select = effect == MaskEffect::Select;
-    const auto answer = SelectMaskDialog(select ? IDD_SELECT : IDD_DESELECT, mask).Ask(owner);
+    const auto answer = SelectMaskDlgProc(select ? IDD_SELECT : IDD_DESELECT, mask).Ask(owner);
     if (!answer)
         return;
     mask = *answer;
@@ -66,7 +74,7 @@ void SelectByMask(HWND owner, PaneList& list, MaskEffect effect, std::string& ma
 void MakeNewFolder(HWND owner, BrowsePane& pane) {
     if (!pane.FolderIsOpen())
         return;
-    const auto name = PromptDialog(IDD_NEW_FOLDER, "").Ask(owner);
+    const auto name = NewFolderDlgProc().Ask(owner);
     if (name && !pane.Client().BrowseReqMakeFolder({pane.Folder() + *name}))
         ShowErrorBox(owner, Format("Error %ld Can not make new folder", long{ERROR_FILENAME_EXCED_RANGE}));
 }
@@ -74,7 +82,7 @@ void MakeNewFolder(HWND owner, BrowsePane& pane) {
 void RenameFocusedRow(HWND owner, BrowsePane& pane) {
     const auto row = pane.List().Focused();
     const std::string oldName = row && !row->name.IsParent() ? DottedName(row->name) : "";
-    const auto newName = PromptDialog(IDD_RENAME, oldName).Ask(owner);
+    const auto newName = RenameDlgProc(oldName).Ask(owner);
     if (newName && !oldName.empty() &&
         !pane.Client().BrowseReqRename({pane.Folder() + oldName, pane.Folder() + *newName}))
         ShowErrorBox(owner, Format("IO Error %ld", long{ERROR_FILENAME_EXCED_RANGE}));

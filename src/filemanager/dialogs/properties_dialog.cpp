@@ -30,16 +30,16 @@ void HideControls(const Dialog& dialog, int first, int last) {
         dialog.Show(id, false);
 }
 
-class ItemPropertiesDialog final : public Dialog {
+class PropertiesDlgProc final : public Dialog {
 public:
-    ItemPropertiesDialog(BrowsePane& pane, std::optional<RowName> name)
+    PropertiesDlgProc(BrowsePane& pane, std::optional<RowName> name)
         : Dialog(IDD_PROPERTIES), pane_(pane), name_(std::move(name)) {}
 
 private:
     void OnInit() override {
         HideControls(*this, IDC_TOTALS_FIRST, IDC_TOTALS_LAST);
         if (name_)
-            Query(&ItemPropertiesDialog::ShowItem);
+            Query(&PropertiesDlgProc::ShowItem);
     }
 
     void OnOk() override {
@@ -51,7 +51,7 @@ private:
         // The reply to a change does not say whether it worked, so the row shows what a second query finds.
         count_.reset();
         Request(CheckedAttributes());
-        Query(&ItemPropertiesDialog::UpdateRow);
+        Query(&PropertiesDlgProc::UpdateRow);
     }
 
     // A name that is too long to ask for leaves the dialog empty.
@@ -59,7 +59,7 @@ private:
         std::ignore = pane_.Client().BrowseReqProps({attributes, name_->base + '.' + name_->extension});
     }
 
-    void Query(void (ItemPropertiesDialog::*onReply)(const PropsReply&)) {
+    void Query(void (PropertiesDlgProc::*onReply)(const PropsReply&)) {
         listener_.emplace(pane_.Client(), [this, onReply](const CommMsg& reply) {
             if (reply.code != FTMSG_PROPS)
                 return;
@@ -118,9 +118,9 @@ private:
     std::optional<FolderCount> count_;
 };
 
-class TotalsPropertiesDialog final : public Dialog {
+class TotalsPropertiesDlgProc final : public Dialog {
 public:
-    explicit TotalsPropertiesDialog(BrowsePane& pane) : Dialog(IDD_PROPERTIES), pane_(pane) {}
+    explicit TotalsPropertiesDlgProc(BrowsePane& pane) : Dialog(IDD_PROPERTIES), pane_(pane) {}
 
 private:
     void OnInit() override {
@@ -159,9 +159,9 @@ std::optional<RowName> SingleItem(const PaneList& list) {
 
 void ShowProperties(HWND owner, BrowsePane& pane) {
     if (pane.List().SumSelection().rows > 1)
-        TotalsPropertiesDialog(pane).RunModal(owner);
+        TotalsPropertiesDlgProc(pane).RunModal(owner);
     else
-        ItemPropertiesDialog(pane, SingleItem(pane.List())).RunModal(owner);
+        PropertiesDlgProc(pane, SingleItem(pane.List())).RunModal(owner);
 }
 
 }  // namespace qov

@@ -2,7 +2,7 @@
 
 namespace qov {
 
-std::optional<size_t> IconSlots::find(const std::string& key) {
+std::optional<size_t> IconSlots::IconCacheTouch(const std::string& key) {
     const auto found = byKey_.find(key);
     if (found == byKey_.end())
         return std::nullopt;
@@ -10,8 +10,8 @@ std::optional<size_t> IconSlots::find(const std::string& key) {
     return found->second->slot;
 }
 
-size_t IconSlots::take(const std::string& key) {
-    if (const auto own = find(key))
+size_t IconSlots::IconCacheSlot(const std::string& key) {
+    if (const auto own = IconCacheTouch(key))
         return *own;
 
     size_t slot = byLastUse_.size();

@@ -14,10 +14,10 @@ public:
     explicit IconSlots(size_t capacity) : capacity_(capacity) {}
 
     // Finding a key counts as using it.
-    std::optional<size_t> find(const std::string& key);
+    std::optional<size_t> IconCacheTouch(const std::string& key);
 
     // The key's own slot, else the next unused one, else that of the least recently used key, which is forgotten.
-    size_t take(const std::string& key);
+    size_t IconCacheSlot(const std::string& key);
 
 private:
     struct Entry {

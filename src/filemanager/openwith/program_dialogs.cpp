@@ -17,9 +17,9 @@ namespace {
 
 constexpr int kDescriptionCharacters = 130;
 
-class OpenWithDialog final : public Dialog {
+class OpenWithDlgProc final : public Dialog {
 public:
-    OpenWithDialog() : Dialog(IDD_OPEN_WITH) {}
+    OpenWithDlgProc() : Dialog(IDD_OPEN_WITH) {}
 
     const std::optional<std::string>& Chosen() const { return chosen_; }
 
@@ -70,9 +70,9 @@ std::string SystemErrorText(DWORD error) {
     return std::string(line.substr(0, line.find_last_not_of("\r\n") + 1));
 }
 
-class OpenWithErrorDialog final : public Dialog {
+class OpenWithErrorDlgProc final : public Dialog {
 public:
-    OpenWithErrorDialog(std::string_view commandLine, DWORD error)
+    OpenWithErrorDlgProc(std::string_view commandLine, DWORD error)
         : Dialog(IDD_OPEN_WITH_ERROR), commandLine_(commandLine), error_(error) {}
 
 private:
@@ -88,13 +88,13 @@ private:
 }  // namespace
 
 std::optional<std::string> ChooseProgram(HWND owner) {
-    OpenWithDialog dialog;
+    OpenWithDlgProc dialog;
     dialog.RunModal(owner);
     return dialog.Chosen();
 }
 
 void ShowStartFailure(HWND owner, std::string_view commandLine, DWORD error) {
-    OpenWithErrorDialog(commandLine, error).RunModal(owner);
+    OpenWithErrorDlgProc(commandLine, error).RunModal(owner);
 }
 
 }  // namespace qov

@@ -39,7 +39,7 @@ void ShowRename(BrowsePane& pane, const std::string& oldName, const std::optiona
 
     const RowName before = row->name;
     if (!newName)
-        return pane.List().Remove(before);
+        return pane.List().PaneRemoveItem(before);
     row->name = before.IsFolder() ? RowName::OfFolder(*newName) : RowName::OfFile(*newName);
     if (row->name.extension != before.extension)
         row->image = pane.Icons().ImageFor(row->name);
@@ -146,11 +146,18 @@ void BrowsePane::OnFolderOpened() {
     owner_.OnPaneChanged(*this);
 }
 
-void BrowsePane::OnListed(const ListedItem& item, bool isFolder) {
-    if (!IsRowName(item.name) && !(isFolder && item.name == kParentRowName))
-        return;
-    arrived_.push_back(MakeRow(isFolder ? RowName::OfFolder(item.name) : RowName::OfFile(item.name), item.size,
-                               item.attributes, item.writeTime));
+void BrowsePane::BrowseOnFolderRow(const ListedItem& item) {
+    if (IsRowName(item.name) || item.name == kParentRowName)
+        QueueRow(RowName::OfFolder(item.name), item);
+}
+
+void BrowsePane::BrowseOnFileRow(const ListedItem& item) {
+    if (IsRowName(item.name))
+        QueueRow(RowName::OfFile(item.name), item);
+}
+
+void BrowsePane::QueueRow(RowName name, const ListedItem& item) {
+    arrived_.push_back(MakeRow(std::move(name), item.size, item.attributes, item.writeTime));
     OnListChanged();
 }
 

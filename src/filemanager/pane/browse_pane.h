@@ -81,7 +81,8 @@ private:
     void OnHello() override;
     void OnDrives(const FoldersReply& reply) override;
     void OnFolderOpened() override;
-    void OnListed(const ListedItem& item, bool isFolder) override;
+    void BrowseOnFolderRow(const ListedItem& item) override;
+    void BrowseOnFileRow(const ListedItem& item) override;
     void OnListingEnd() override;
     void OnRequestFailed(const ResultMsg& failure) override;
     void BrowseOnIcon(const IconReply& reply) override { icons_.BrowseOnIcon(reply); }
@@ -92,6 +93,7 @@ private:
 
     void ClearListing();
     void RememberInHistory() const;
+    void QueueRow(RowName name, const ListedItem& item);
     void ShowArrivedRows();
     void ShowSelection();
     void ShowPathError(uint32_t systemError) const;

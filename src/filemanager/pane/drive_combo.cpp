@@ -69,6 +69,10 @@ std::optional<ZWLBoxItem> DriveItem(uint16_t drive, uint16_t type) {
 }
 
 DriveCombo::DriveCombo(HWND window, int id) : box_(window, id) {
+    BrowseComboInit();
+}
+
+void DriveCombo::BrowseComboInit() {
     const int unit = zwlSysInfo.charWidth;
     box_.SetColumns({.widths = {kKeyCharacters * unit, kDescriptionCharacters * unit},
                      .dropWidth = (kKeyCharacters + kDescriptionCharacters) * unit});

@@ -44,6 +44,7 @@ private:
         bool isDrive;
     };
 
+    void BrowseComboInit();
     void Add(Place place, const ZWLBoxItem& item);
 
     ZWLListBox box_;

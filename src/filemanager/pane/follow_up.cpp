@@ -38,7 +38,7 @@ void PaneAddCopiedItem(const BrowsePane& source, std::string_view sourcePath, Br
 
 void PaneRemovePath(BrowsePane& pane, std::string_view path) {
     if (const auto row = FindRowOnPath(pane.Folder(), path); row && row->isTheItem)
-        pane.List().Remove(row->name);
+        pane.List().PaneRemoveItem(row->name);
 }
 
 }  // namespace qov

@@ -49,11 +49,15 @@ std::string PatternOf(const std::string& extension) {
     return "*." + extension;
 }
 
-UniqueIcon ShellIconForFile(const std::string& pattern, UINT size) {
-    SHFILEINFOA info{};
-    SHGetFileInfoA(pattern.c_str(), FILE_ATTRIBUTE_NORMAL, &info, sizeof info,
-                   SHGFI_ICON | SHGFI_USEFILEATTRIBUTES | size);
-    return UniqueIcon(info.hIcon);
+// The large one and the small one.
+std::pair<UniqueIcon, UniqueIcon> ShellIconsForFile(const std::string& pattern) {
+    const auto fetch = [&](UINT size) {
+        SHFILEINFOA info{};
+        SHGetFileInfoA(pattern.c_str(), FILE_ATTRIBUTE_NORMAL, &info, sizeof info,
+                       SHGFI_ICON | SHGFI_USEFILEATTRIBUTES | size);
+        return UniqueIcon(info.hIcon);
+    };
+    return {fetch(SHGFI_LARGEICON), fetch(SHGFI_SMALLICON)};
 }
 
 }  // namespace
@@ -61,6 +65,10 @@ UniqueIcon ShellIconForFile(const std::string& pattern, UINT size) {
 IconCache::IconCache(HWND window) : slots_(kMaxImages - kFixedImageCount) {
     for (const PaneId pane : kAllPanes)
         lists_.emplace_back(window, ControlsOf(pane).list);
+    BrowseLoadIconCaches();
+}
+
+void IconCache::BrowseLoadIconCaches() const {
     for (const IconResources& resources : kFixedIcons) {
         const UniqueIcon normal = ZWLLoadIcon(resources.normal);
         const UniqueIcon small = ZWLLoadSmallIcon(resources.small);
@@ -75,8 +83,8 @@ std::optional<int> IconCache::FindShellImage(const std::string& extension) {
 
 std::optional<int> IconCache::FetchShellImage(const std::string& extension) {
     const std::string pattern = PatternOf(extension);
-    return IconCacheStore(
-        pattern, {ShellIconForFile(pattern, SHGFI_LARGEICON).get(), ShellIconForFile(pattern, SHGFI_SMALLICON).get()});
+    const auto [normal, small] = ShellIconsForFile(pattern);
+    return IconCacheStore(pattern, {normal.get(), small.get()});
 }
 
 std::optional<int> IconCache::FindOwnImage(const RowName& name) {
@@ -89,14 +97,14 @@ std::optional<int> IconCache::StoreOwnImage(const RowName& name, const IconBits&
 }
 
 std::optional<int> IconCache::Find(const std::string& key) {
-    const auto slot = slots_.find(QovStrUpr(key));
+    const auto slot = slots_.IconCacheTouch(QovStrUpr(key));
     return slot ? std::optional(kFixedImageCount + static_cast<int>(*slot)) : std::nullopt;
 }
 
 std::optional<int> IconCache::IconCacheStore(const std::string& key, ZWLIcon icon) {
     if (!icon.normal || !icon.small)
         return std::nullopt;
-    const int image = kFixedImageCount + static_cast<int>(slots_.take(QovStrUpr(key)));
+    const int image = kFixedImageCount + static_cast<int>(slots_.IconCacheSlot(QovStrUpr(key)));
     const bool isNew = image == imageCount_;
     for (const ZWLListView& list : lists_) {
         if (isNew)

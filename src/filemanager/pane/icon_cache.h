@@ -28,6 +28,7 @@ public:
     std::optional<int> StoreOwnImage(const RowName& name, const IconBits& bits);
 
 private:
+    void BrowseLoadIconCaches() const;
     std::optional<int> Find(const std::string& key);
     std::optional<int> IconCacheStore(const std::string& key, ZWLIcon icon);
 

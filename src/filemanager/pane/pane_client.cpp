@@ -55,6 +55,11 @@ void PaneClient::BrowseReqFolders(const std::string& folder) {
     link_.Send(FTMSG_BROWSE, PathRequest{folder});
 }
 
+void PaneClient::BrowseReqList() {
+    listing_ = Listing::Files;
+    link_.Send(FTMSG_LIST, PathRequest{listedFolder_});
+}
+
 void PaneClient::ReleaseHeld() {
     holding_ = false;
     for (const StoredMsg& request : std::exchange(held_, {}))
@@ -87,7 +92,7 @@ bool PaneClient::BrowseReqRename(const RenameRequest& request) {
     return true;
 }
 
-void PaneClient::SendOrHold(const CommMsg& request) {
+void PaneClient::BrowseSendRequest(const CommMsg& request) {
     failureMayCome_ |= request.code != FTMSG_ICON;
     if (holding_)
         held_.emplace_back(request);
@@ -163,12 +168,11 @@ void PaneClient::OnListingReply(const CommMsg& reply) {
 
     if (reply.code == FTMSG_BROWSE && listing_ == Listing::Folders) {
         if (const auto folder = reply.As<BrowseReply>().item)
-            return events_.OnListed(*folder, true);
-        listing_ = Listing::Files;
-        link_.Send(FTMSG_LIST, PathRequest{listedFolder_});
+            return events_.BrowseOnFolderRow(*folder);
+        BrowseReqList();
     } else if (reply.code == FTMSG_LIST && listing_ == Listing::Files) {
         if (const auto file = reply.As<ListReply>().item)
-            return events_.OnListed(*file, false);
+            return events_.BrowseOnFileRow(*file);
         listing_ = Listing::None;
         events_.OnListingEnd();
     } else if (reply.code == FTMSG_ICON) {

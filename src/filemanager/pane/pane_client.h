@@ -41,7 +41,8 @@ public:
 
         // A listing is OnFolderOpened, its items and OnListingEnd. OnRequestFailed may end it instead.
         virtual void OnFolderOpened() = 0;
-        virtual void OnListed(const ListedItem& item, bool isFolder) = 0;
+        virtual void BrowseOnFolderRow(const ListedItem& item) = 0;
+        virtual void BrowseOnFileRow(const ListedItem& item) = 0;
         virtual void OnListingEnd() = 0;
         virtual void OnRequestFailed(const ResultMsg& failure) = 0;
 
@@ -107,12 +108,13 @@ private:
         std::array<uint8_t, kMaxMsgSize> buffer;
         const size_t size = CommMsgEncode(buffer, code, body);
         if (size > 0)
-            SendOrHold({code, ByteView(buffer).subspan(kMsgHeaderSize, size - kMsgHeaderSize)});
+            BrowseSendRequest({code, ByteView(buffer).subspan(kMsgHeaderSize, size - kMsgHeaderSize)});
         return size > 0;
     }
 
-    void SendOrHold(const CommMsg& request);
+    void BrowseSendRequest(const CommMsg& request);
     void Raise(Fence& fence);
+    void BrowseReqList();
     void AbandonListing();
     void BrowseOnReply(const CommMsg& reply);
     void OnDrives(const FoldersReply& reply);

@@ -15,12 +15,22 @@ constexpr int kMaxShellFetches = 100;
 }  // namespace
 
 void PaneIcons::BrowseRefreshIcons() {
-    const uint8_t mode = Options().iconMode;
-    const bool fetchOwn = mode == QOV_ICONS_PEER_PROGRAMS && client_.Hello().platform == kZwlPlatform;
     wanted_.clear();
     shellFetches_ = 0;
+    if (Options().iconMode == QOV_ICONS_DEFAULT)
+        BrowseDefaultIcons();
+    else
+        BrowseShellIcons();
+}
+
+void PaneIcons::BrowseDefaultIcons() {
+    list_.SetImages([](const PaneRow& row) { return DefaultImage(row.name); });
+}
+
+void PaneIcons::BrowseShellIcons() {
+    const bool fetchOwn = Options().iconMode == QOV_ICONS_PEER_PROGRAMS && client_.Hello().platform == kZwlPlatform;
     list_.SetImages([&](const PaneRow& row) {
-        if (mode == QOV_ICONS_DEFAULT || !BrowseHasOwnIcon(row.name.extension))
+        if (!BrowseHasOwnIcon(row.name.extension))
             return ImageFor(row.name);
         if (fetchOwn)
             wanted_.push_back(row.name);

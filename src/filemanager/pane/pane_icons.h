@@ -29,6 +29,8 @@ public:
     int ImageFor(const RowName& name);
 
 private:
+    void BrowseDefaultIcons();
+    void BrowseShellIcons();
     std::optional<int> ShellImage(const std::string& extension);
 
     IconCache& cache_;

@@ -24,6 +24,10 @@ PaneList::PaneList(HWND window, int id, const SortSettings& sort, std::function<
       sort_(sort),
       dateOrder_(UserDateOrder()),
       onChange_(std::move(onChange)) {
+    BrowseListInit();
+}
+
+void PaneList::BrowseListInit() {
     const ZWLCompareProc compare = [this](const ZWLRowString& a, const ZWLRowString& b, int, bool) {
         return BrowseCompareItems(a, b, sort_, dateOrder_);
     };
@@ -45,7 +49,7 @@ std::optional<PaneRow> PaneList::At(int index) const {
 }
 
 std::optional<PaneRow> PaneList::Find(const RowName& name) const {
-    return At(IndexOf(name));
+    return At(PaneFindName(name));
 }
 
 std::optional<PaneRow> PaneList::Focused() const {
@@ -84,7 +88,7 @@ void PaneList::Put(const PaneRow& row) {
 }
 
 bool PaneList::Replace(const RowName& name, const PaneRow& row) {
-    const int index = IndexOf(name);
+    const int index = PaneFindName(name);
     if (index < 0 || !view_.SetItem({.index = index, .image = row.image, .fields = ToFields(row)}))
         return false;
     Forget(name);
@@ -93,8 +97,8 @@ bool PaneList::Replace(const RowName& name, const PaneRow& row) {
     return true;
 }
 
-void PaneList::Remove(const RowName& name) {
-    const int index = IndexOf(name);
+void PaneList::PaneRemoveItem(const RowName& name) {
+    const int index = PaneFindName(name);
     if (index < 0 || !view_.Delete(index))
         return;
     Forget(name);
@@ -108,7 +112,7 @@ void PaneList::Clear() {
 }
 
 void PaneList::SetImage(const RowName& name, int image) {
-    if (const int index = IndexOf(name); index >= 0)
+    if (const int index = PaneFindName(name); index >= 0)
         view_.SetImage(index, image);
 }
 
@@ -174,7 +178,7 @@ PaneList::Spellings::const_iterator PaneList::FindSpelling(const RowName& name) 
     return exact == last ? first : exact;
 }
 
-int PaneList::IndexOf(const RowName& name) const {
+int PaneList::PaneFindName(const RowName& name) const {
     const auto known = FindSpelling(name);
     if (known == spellings_.end())
         return -1;

@@ -49,7 +49,7 @@ public:
     void Put(const PaneRow& row);
     // Rewrites the row `name` in place, perhaps with a new name. False when there is none.
     bool Replace(const RowName& name, const PaneRow& row);
-    void Remove(const RowName& name);
+    void PaneRemoveItem(const RowName& name);
     void Clear();
 
     void SetImage(const RowName& name, int image);
@@ -69,9 +69,10 @@ public:
 private:
     using Spellings = std::unordered_multimap<std::string, RowName>;
 
+    void BrowseListInit();
     std::vector<PaneRow> Collect(ZWLRows which) const;
     Spellings::const_iterator FindSpelling(const RowName& name) const;
-    int IndexOf(const RowName& name) const;
+    int PaneFindName(const RowName& name) const;
     void Forget(const RowName& name);
     void MarkHeader(bool shown) const;
 

@@ -132,10 +132,14 @@ void BrowseCtx::OnDestroy() {
 
 void BrowseCtx::ApplyHotkeyLayout() {
     const auto layout = Options().hotkeyLayout == QOV_HOTKEYS_SYSTEM ? QOV_HOTKEYS_SYSTEM : QOV_HOTKEYS_PRODUCT;
-    ZWLMenu(Window()).Set(BrowseMenuItems(layout, InitBlock().restrictedMode != 0));
-    KJAccel(Window(), BrowseCollectKeys(layout));
+    ZWLMenu(Window()).Set(BrowseBuildMenu(layout, InitBlock().restrictedMode != 0));
+    BrowseSetAccelerators(layout);
     BrowseSetKeyLayout(layout);
     BrowseUpdateToolbar(*panes_);
+}
+
+void BrowseCtx::BrowseSetAccelerators(QovHotkeyLayout layout) const {
+    KJAccel(Window(), BrowseCollectKeys(layout));
 }
 
 void BrowseCtx::BrowseSetKeyLayout(QovHotkeyLayout layout) {

@@ -23,6 +23,11 @@ void Check(HWND window, int command, bool checked) {
         ZWLSetButtonDown(window, command, checked);
 }
 
+// These two need both folders, whichever pane is active.
+void BrowseUpdateSyncClone(PaneSet& panes) {
+    Enable(panes.Window(), {IDM_SYNC, IDM_CLONE}, panes.Left().FolderIsOpen() && panes.Right().FolderIsOpen());
+}
+
 }  // namespace
 
 void BrowseUpdateToolbar(PaneSet& panes) {
@@ -35,7 +40,7 @@ void BrowseUpdateToolbar(PaneSet& panes) {
     Enable(window, {IDM_DESELECT_BY, IDM_CLEAR_SELECTION}, pane.Selection().rows > 0);
     Enable(window, {IDM_SELECT_ALL, IDM_SELECT_BY, IDM_INVERT_SELECTION}, pane.List().HasItems());
     Enable(window, {IDM_NEW_FOLDER}, pane.FolderIsOpen());
-    Enable(window, {IDM_SYNC, IDM_CLONE}, panes.Left().FolderIsOpen() && panes.Right().FolderIsOpen());
+    BrowseUpdateSyncClone(panes);
 
     Check(window, IDM_AUTO_ARRANGE, pane.List().Sort().autoArrange);
     Check(window, IDM_LOCAL, panes.LocalMode());
