@@ -15,6 +15,8 @@ namespace {
 using Work = std::function<void()>;
 
 constexpr UINT kRunWork = WM_APP;
+constexpr UINT_PTR kKeepAliveTimer = 1;
+constexpr UINT kMillisecondsPerSecond = 1000;
 constexpr int kKeepAliveTicksPerSecond = 18;
 
 HWND hostWindow;
@@ -57,7 +59,7 @@ void ClaimMainThread() {
 }
 
 int RunMessageLoop() {
-    SetTimer(hostWindow, 1, 1000, TickKeepAlive);
+    SetTimer(hostWindow, kKeepAliveTimer, kMillisecondsPerSecond, TickKeepAlive);
     MSG message;
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {
         if (!ZWLIsDialogMessage(&message)) {

@@ -46,7 +46,8 @@ void PXR_CALL PxrGetDate(PxrDate* date) {
 
 uint32_t PXR_CALL PxrDateToDay(const PxrDate* date) {
     // A peer's date may be nonsense. Months and days that are out of range carry over.
-    const auto january = calendar::year(std::min<int>(date->year, 30000)) / calendar::January;
+    constexpr int kLastYear = 30000;
+    const auto january = calendar::year(std::min<int>(date->year, kLastYear)) / calendar::January;
     const calendar::sys_days first = (january + calendar::months(date->month - 1)) / 1;
     return static_cast<uint32_t>((first + calendar::days(date->day - 1) - kDayZero).count());
 }

@@ -7,6 +7,7 @@ namespace {
 
 constexpr unsigned kHighestLevelWithoutCompression = 1;
 constexpr size_t kSmallestWorthCompressing = 512;
+constexpr size_t kLeastSavingDivisor = 16;
 constexpr size_t kLongestPassOver = 16 * 1024 * 1024;
 constexpr int kMemoryLevel = 8;
 
@@ -38,7 +39,7 @@ Bytes Deflater::compress(Bytes plain, unsigned level) {
     if (!restart(std::min<unsigned>(level, Z_BEST_COMPRESSION)))
         return {};
 
-    const size_t worthwhileSize = plain.size() - plain.size() / 16;
+    const size_t worthwhileSize = plain.size() - plain.size() / kLeastSavingDivisor;
     packed_.resize(std::max(packed_.size(), worthwhileSize));
     Aim(stream_, plain, Buffer(packed_).first(worthwhileSize));
     if (deflate(&stream_, Z_FINISH) == Z_STREAM_END) {

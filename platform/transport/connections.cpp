@@ -96,5 +96,7 @@ int PXR_CALL PxrConnectionInfo(uint32_t connection, PxrConnectionRecord* record)
 }
 
 uint32_t PXR_CALL PxrConnectionTimeout(uint32_t) {
-    return 1000;  // half a minute: on a slow network a full batch must get through first
+    // On a slow network a full batch must get through first.
+    constexpr uint32_t kHalfAMinute = 1000;
+    return kHalfAMinute;
 }

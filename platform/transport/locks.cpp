@@ -15,7 +15,8 @@ struct Lock {
 };
 
 // Number 0 never exists.
-constinit std::array<Lock, 4096> locks;
+constexpr size_t kLockCount = 4096;
+constinit std::array<Lock, kLockCount> locks;
 
 Lock& Find(uint16_t number) {
     return locks[number < locks.size() ? number : 0];

@@ -27,10 +27,14 @@ std::string TransportSetting(const char* key) {
     return {text, PxrProfileString(kTransportSection, key, "", text, sizeof text)};
 }
 
-std::string LibraryFolder() {
+std::string ModuleFolder(HMODULE module) {
     char path[MAX_PATH];
-    const std::string_view file(path, GetModuleFileNameA(reinterpret_cast<HMODULE>(&__ImageBase), path, sizeof path));
+    const std::string_view file(path, GetModuleFileNameA(module, path, sizeof path));
     return std::string(file.substr(0, file.rfind('\\') + 1));
+}
+
+std::string LibraryFolder() {
+    return ModuleFolder(reinterpret_cast<HMODULE>(&__ImageBase));
 }
 
 std::vector<PxrAddress> ListedPeers() {
@@ -51,7 +55,7 @@ std::vector<PxrAddress> ListedPeers() {
 
 Deadline HandshakeDeadline() {
     constexpr int kUsualSeconds = 20, kMostSeconds = 600;
-    return Deadline(1000 *
+    return Deadline(kMillisecondsPerSecond *
                     std::clamp(PxrProfileInt(kTransportSection, "HandshakeSeconds", kUsualSeconds), 1, kMostSeconds));
 }
 

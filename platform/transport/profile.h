@@ -15,7 +15,8 @@ inline constexpr char kTransportSection[] = "Transport";
 // Empty when the key is not set.
 std::string TransportSetting(const char* key);
 
-// With its final backslash.
+// Both with their final backslash. No module means the application.
+std::string ModuleFolder(HMODULE module);
 std::string LibraryFolder();
 
 // Where broadcasts and name look-ups go; each peer once.

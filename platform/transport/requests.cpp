@@ -102,7 +102,7 @@ std::vector<Answer> AskAll(const std::vector<PxrAddress>& peers, const Question&
 }
 
 Deadline DeadlineOf(const PxrRpcBlock& block) {
-    return Deadline(block.timeout * 1000u / PXR_RPC_TICKS_PER_SECOND);
+    return Deadline(block.timeout * kMillisecondsPerSecond / PXR_RPC_TICKS_PER_SECOND);
 }
 
 Name NameOf(const PxrRpcBlock& block) {

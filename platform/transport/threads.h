@@ -11,6 +11,8 @@
 
 namespace rurov {
 
+inline constexpr DWORD kMillisecondsPerSecond = 1000;
+
 class Deadline {
 public:
     static Deadline never() { return Deadline(INFINITE); }

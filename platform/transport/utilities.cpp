@@ -16,12 +16,6 @@ bool IsAbsolute(std::string_view path) {
     return path.starts_with('\\') || path.find(':') != path.npos;
 }
 
-std::string ApplicationFolder() {
-    char path[MAX_PATH];
-    const std::string_view file(path, GetModuleFileNameA(nullptr, path, sizeof path));
-    return std::string(file.substr(0, file.rfind('\\') + 1));
-}
-
 std::string SystemFolder() {
     char path[MAX_PATH];
     return std::string(path, GetSystemDirectoryA(path, sizeof path)) + '\\';
@@ -62,7 +56,7 @@ void* PXR_CALL PxrLoadModule(const char* name) try {
     if (IsAbsolute(name))
         return LoadLibraryExA(name, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     // Never the current folder, into which a peer may have copied anything.
-    for (const std::string& folder : {ApplicationFolder(), LibraryFolder(), SystemFolder()}) {
+    for (const std::string& folder : {ModuleFolder(nullptr), LibraryFolder(), SystemFolder()}) {
         if (const HMODULE module = LoadLibraryExA((folder + name).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH))
             return module;
     }

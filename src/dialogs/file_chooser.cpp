@@ -10,7 +10,7 @@
 #include "common/basics/owned.h"
 #include "common/paths/path_table.h"
 #include "engine/app/module_state.h"
-#include "engine/util/text.h"
+#include "engine/util/path.h"
 
 namespace qov {
 namespace {
@@ -51,8 +51,7 @@ std::optional<std::string> ChooseFolder(HWND owner) {
     char path[MAX_PATH];
     if (!choice || !SHGetPathFromIDListA(choice.get(), path))
         return std::nullopt;
-    const std::string folder = path;
-    return folder + (QovStrRChr(folder, '\\') == folder.size() - 1 ? "*.*" : "\\*.*");
+    return WithBackslash(path).append(kAllFiles);
 }
 
 }  // namespace

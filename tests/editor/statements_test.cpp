@@ -10,6 +10,7 @@
 #include "editor/statements/transfer_form.h"
 #include "editor/statements/wait_form.h"
 #include "script/language/cmd_parser.h"
+#include "script/language/cmd_tokenizer.h"
 #include "script_text.h"
 
 namespace qov::test {
@@ -102,7 +103,7 @@ TEST(Statements, RunRoundsItsTimeOutToARow) {
 }
 
 TEST(Statements, APathThatIsMissingOrCannotBeWrittenGivesNoStatement) {
-    const std::string longest(kMaxValueLength, 'x');
+    const std::string longest(kMaxTokenLength, 'x');
     EXPECT_EQ(TextOf(Parsed(*BuildDeleteStatement({longest})), SP_Source), longest);
     for (const std::string& path : {std::string(), std::string(R"(C:\a" /S ")"), longest + 'x'}) {
         EXPECT_FALSE(BuildDeleteStatement({path})) << path;

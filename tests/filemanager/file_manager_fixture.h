@@ -23,6 +23,7 @@ namespace qov::test {
 using Names = std::vector<std::string>;
 
 inline constexpr char kErrorBox[] = "QOV Error";
+inline constexpr char kSheet[] = "File Manager - Transfer Status";
 
 // How the module starts in this process: QovInit, unless a suite replaces it before its first test.
 inline std::function<void(QovInitBlock&)> startModule = [](QovInitBlock& block) { QovInit(&block); };

@@ -11,6 +11,7 @@
 #include "filemanager/openwith/resource_ids.h"
 #include "filemanager/openwith/verbs.h"
 #include "script/resource_ids.h"
+#include "support/random_bytes.h"
 #include "support/relay.h"
 
 namespace qov::test {
@@ -19,7 +20,6 @@ namespace {
 using enum PaneId;
 using testing::HasSubstr;
 
-constexpr char kSheet[] = "File Manager - Transfer Status";
 constexpr char kOwnClasses[] = "Software\\QovTestClasses";
 
 // This process has file associations of its own, in which the type ".qt" opens in test_editor.exe.

@@ -3,6 +3,7 @@
 
 #include "file_manager_fixture.h"
 #include "status/resource_ids.h"
+#include "support/random_bytes.h"
 
 namespace qov::test {
 namespace {
@@ -12,7 +13,6 @@ using testing::Contains;
 using testing::HasSubstr;
 using testing::Not;
 
-constexpr char kSheet[] = "File Manager - Transfer Status";
 constexpr size_t kMegabyte = 1 << 20;
 
 class Transferring : public FileManagerTest {

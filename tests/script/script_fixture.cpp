@@ -4,8 +4,7 @@
 #include "common/basics/strings.h"
 #include "common/basics/sync.h"
 #include "engine/util/text.h"
-#include "qov/browse.h"
-#include "qov/memory.h"
+#include "fixtures/connect_answer.h"
 
 namespace qov::test {
 namespace {
@@ -15,13 +14,11 @@ Application* current = nullptr;
 
 // The hang-up notice goes straight back to the script as the answer that it waits for.
 void AnswerConnect(const Application& application, uint32_t window) {
-    auto* block = static_cast<QovBrowseParams*>(QovMemoryAlloc(sizeof(QovBrowseParams), QOV_MEMORY_RECORD));
-    CopyTextCut(block->remoteAddress, application.address);
+    QovBrowseParams* block = NewConnectAnswer(application.address);
     block->notifyWindow = reinterpret_cast<HWND>(window);
     block->notifyMessage = KJ_GUEST_POST;
     block->notifyWParam = MAKEWORD(0, QOV_POST_FINISHED);
-    PostMessageA(block->notifyWindow, KJ_GUEST_POST, MAKEWORD(application.connectError, QOV_POST_CONNECTED),
-                 reinterpret_cast<LPARAM>(block));
+    PostConnectAnswer(window, block, application.connectError);
 }
 
 std::string Describe(const LogRecord& record) {

@@ -3,19 +3,13 @@
 #include <openssl/evp.h>
 #include <openssl/sha.h>
 
+#include "support/random_bytes.h"
 #include "support/wait.h"
 
 namespace qov::test {
 namespace {
 
 HostLog* currentLog = nullptr;
-
-std::string Hex(ByteView bytes) {
-    std::string text;
-    for (const uint8_t byte : bytes)
-        text += Format("%02x", byte);
-    return text;
-}
 
 }  // namespace
 
@@ -31,7 +25,8 @@ Group::Group() {
                         "log=log.txt\niterations=10\n"
                         "[account alice]\nrights=7\ntext=hello\nsalt=%s\nkey=%s\n"
                         "[account carol]\nrights=9\nupn=c.smith@corp.example\ncertificate=%s\n",
-                        kGroupIdDigits, Hex(AsBytes("NaCl")).c_str(), Hex(password).c_str(), Hex(certificate).c_str()));
+                        kGroupIdDigits, HexText(AsBytes("NaCl")).c_str(), HexText(password).c_str(),
+                        HexText(certificate).c_str()));
 
     SetEnvironmentVariableA("RUROV_INI", folder.write("rurov.ini", "[KVR]\nRPCTimo=900\nRPCLoginTimo=900\n").c_str());
 }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <random>
 #include <utility>
 
 #include "common/packing/pack.h"
@@ -8,6 +7,7 @@
 #include "securityserver/crypto/pem_text.h"
 #include "securityserver/protocol/group_id.h"
 #include "securityserver/protocol/texts.h"
+#include "support/random_bytes.h"
 
 namespace qov::test {
 namespace {
@@ -25,9 +25,7 @@ bool Same(const std::optional<Record>& a, const Record& b) {
 
 template <class Record>
 Record Noise() {
-    std::vector<uint8_t> bytes(sizeof(Record));
-    std::ranges::generate(bytes, [random = std::mt19937(1)]() mutable { return static_cast<uint8_t>(random()); });
-    return ReadRecord<Record>(bytes);
+    return ReadRecord<Record>(AsBytes(test::RandomBytes(sizeof(Record))));
 }
 
 TEST(SecurityProtocol, BlocksArePaddedToTheirAnswerAndUnpackToWhatWasPacked) {

@@ -12,6 +12,7 @@
 #include "common/basics/strings.h"
 #include "soak/soak_host.h"
 #include "support/files.h"
+#include "support/random_bytes.h"
 #include "support/relay.h"
 
 namespace qov::test {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/files.h"
+#include "support/random_bytes.h"
 
 namespace qov::test {
 namespace {

@@ -4,14 +4,12 @@
 
 #include <bit>
 
-#include "common/basics/owned.h"
 #include "common/basics/strings.h"
 #include "support/files.h"
 
 namespace qov::test {
 namespace {
 
-constexpr int64_t kTicksPerSecond = 10'000'000;
 constexpr int64_t kSecondsBefore1980 = 11'960'006'400;
 
 }  // namespace
@@ -43,9 +41,7 @@ void WriteSnapshot(const std::string& top, const Snapshot& snapshot) {
     for (const auto& [relative, state] : snapshot.files) {
         const std::string path = top + relative;
         WriteWholeFile(path, state.content);
-        const auto time = std::bit_cast<FILETIME>((state.written + kSecondsBefore1980) * kTicksPerSecond);
-        const UniqueHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
-        EXPECT_TRUE(SetFileTime(file.get(), nullptr, nullptr, &time)) << path;
+        SetWriteTicks(path, (state.written + kSecondsBefore1980) * kTicksPerSecond);
         if (state.protection)
             SetFileAttributesA(path.c_str(), state.protection | FILE_ATTRIBUTE_ARCHIVE);
     }

@@ -4,9 +4,9 @@
 
 #include "common/basics/fixed_text.h"
 #include "engine/app/options.h"
+#include "fixtures/connect_answer.h"
 #include "module/start.h"
 #include "qov/browse.h"
-#include "qov/memory.h"
 #include "qov/qov.h"
 #include "qov/script.h"
 #include "script/resource_ids.h"
@@ -14,6 +14,7 @@
 #include "status/session.h"
 #include "support/files.h"
 #include "support/process.h"
+#include "support/random_bytes.h"
 #include "support/relay.h"
 #include "support/window_kit.h"
 #include "zwl/dialog.h"
@@ -44,10 +45,7 @@ std::string reachable;
 
 void AnswerConnect(const QovAppMsg& request) {
     calledHosts.push_back(request.connect.gateway[0] ? request.connect.gateway : request.connect.host);
-    auto* block = static_cast<QovBrowseParams*>(QovMemoryAlloc(sizeof(QovBrowseParams), QOV_MEMORY_RECORD));
-    CopyTextCut(block->remoteAddress, reachable);
-    PostMessageA(reinterpret_cast<HWND>(request.connect.window), KJ_GUEST_POST,
-                 MAKEWORD(calledHosts.size() == 1, QOV_POST_CONNECTED), reinterpret_cast<LPARAM>(block));
+    PostConnectAnswer(request.connect.window, NewConnectAnswer(reachable), calledHosts.size() == 1);
 }
 
 uint32_t QOV_CALL Application(QovAppMsg* message) {

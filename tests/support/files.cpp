@@ -5,8 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstring>
-#include <random>
+#include <bit>
 #include <vector>
 
 #include "common/basics/owned.h"
@@ -112,15 +111,10 @@ Tree ReadTree(const std::string& folder) {
     return tree;
 }
 
-std::string RandomBytes(size_t size, uint32_t seed) {
-    std::mt19937 random(seed);
-    std::string bytes(size + sizeof(uint32_t), '\0');
-    for (size_t at = 0; at < size; at += sizeof(uint32_t)) {
-        const uint32_t word = random();
-        std::memcpy(&bytes[at], &word, sizeof word);
-    }
-    bytes.resize(size);
-    return bytes;
+void SetWriteTicks(const std::string& path, int64_t ticks) {
+    const auto time = std::bit_cast<FILETIME>(ticks);
+    const UniqueHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    EXPECT_TRUE(SetFileTime(file.get(), nullptr, nullptr, &time)) << path;
 }
 
 std::string BuildPath(std::string_view relative) {

@@ -18,8 +18,9 @@ std::optional<std::string> ReadWholeFile(const std::string& path);
 bool Exists(const std::string& path);
 Tree ReadTree(const std::string& folder);
 
-// The same bytes for the same seed, and no pattern in them.
-std::string RandomBytes(size_t size, uint32_t seed = 1);
+// In the system's own unit, from 1601.
+inline constexpr int64_t kTicksPerSecond = 10'000'000;
+void SetWriteTicks(const std::string& path, int64_t ticks);
 
 // A path relative to build\, as in "bin\\qovhost.exe", or to the checkout, as in "docs\\scripts.md".
 std::string BuildPath(std::string_view relative);

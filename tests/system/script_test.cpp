@@ -6,6 +6,7 @@
 
 #include "support/files.h"
 #include "support/process.h"
+#include "support/random_bytes.h"
 #include "support/relay.h"
 #include "support/wait.h"
 
@@ -23,12 +24,10 @@ std::string ReplaceAll(std::string text, std::string_view from, std::string_view
 }
 
 void Age(const std::string& path, int hours) {
-    constexpr uint64_t kTicksPerHour = 36'000'000'000;
+    constexpr int64_t kTicksPerHour = 3600 * kTicksPerSecond;
     FILETIME now;
     GetSystemTimeAsFileTime(&now);
-    const auto then = std::bit_cast<FILETIME>(std::bit_cast<uint64_t>(now) - hours * kTicksPerHour);
-    const UniqueHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
-    EXPECT_TRUE(SetFileTime(file.get(), nullptr, nullptr, &then));
+    SetWriteTicks(path, std::bit_cast<int64_t>(now) - hours * kTicksPerHour);
 }
 
 class ScriptRuns : public testing::Test {

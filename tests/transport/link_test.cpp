@@ -2,6 +2,7 @@
 
 #include <future>
 
+#include "support/random_bytes.h"
 #include "support/relay.h"
 #include "support/wait.h"
 #include "transport/ends.h"

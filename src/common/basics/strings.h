@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -46,6 +48,14 @@ constexpr bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 
 constexpr bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
     return EqualsIgnoringCase(text.substr(0, prefix.size()), prefix);
+}
+
+// Two upper-case digits for each byte.
+inline std::string HexText(std::span<const uint8_t> bytes) {
+    std::string text;
+    for (const uint8_t byte : bytes)
+        text += Format("%02X", byte);
+    return text;
 }
 
 }  // namespace qov

@@ -8,6 +8,7 @@
 #include "editor/resource_ids.h"
 #include "editor/statements/statement_text.h"
 #include "engine/util/text.h"
+#include "script/language/cmd_tokenizer.h"
 #include "zwl/property_sheet.h"
 
 namespace qov {
@@ -104,7 +105,7 @@ private:
     void ScriptCmdPageFill() override {
         FillSideBox(*this, IDC_GENERAL_FROM, form_.fromGuest);
         for (const PathRow& row : {kSource, kTarget}) {
-            LimitText(row.edit, kMaxValueLength);
+            LimitText(row.edit, kMaxTokenLength);
             SetText(row.edit, form_.*row.path);
             for (const int id : {row.edit, row.browse, row.folders, row.files})
                 Show(id, !ForGlobalSettings());
@@ -237,7 +238,7 @@ private:
                     ComboSetCurSel(Window(), box.id, row);
             }
         }
-        LimitText(IDC_ADVANCED_LOG_FILE, kMaxValueLength);
+        LimitText(IDC_ADVANCED_LOG_FILE, kMaxTokenLength);
         SetText(IDC_ADVANCED_LOG_FILE, form_.logFile);
         for (const int id : {IDC_ADVANCED_LOG, IDC_ADVANCED_RESTART, IDC_ADVANCED_CLOSE_GUEST})
             Enable(id, ForGlobalSettings());

@@ -15,6 +15,7 @@
 #include "engine/util/path.h"
 #include "engine/util/text.h"
 #include "engine/util/transport_kind.h"
+#include "script/language/cmd_tokenizer.h"
 #include "script/language/password_scrambler.h"
 #include "script/runtime/password_key.h"
 
@@ -31,7 +32,7 @@ struct TextField {
 };
 
 constexpr TextField kProfileFields[] = {
-    {IDC_CONNECT_ADDRESS, kMaxValueLength, &ConnectForm::address},
+    {IDC_CONNECT_ADDRESS, kMaxTokenLength, &ConnectForm::address},
     {IDC_CONNECT_GATEWAY, 32, &ConnectForm::gateway},
     {IDC_CONNECT_NAME, 32, &ConnectForm::loginName},
     {IDC_CONNECT_DOMAIN, 128, &ConnectForm::loginDomain},
@@ -90,7 +91,7 @@ private:
             ComboAddString(Window(), IDC_CONNECT_PROFILE, FieldText(profile.name));
         ComboSetCurSel(Window(), IDC_CONNECT_PROFILE, ProfileRow(profiles_, form_.profile));
 
-        LimitText(IDC_CONNECT_PHONEBOOK, kMaxValueLength);
+        LimitText(IDC_CONNECT_PHONEBOOK, kMaxTokenLength);
         SetText(IDC_CONNECT_PHONEBOOK, form_.phonebook);
         for (const TextField& field : kProfileFields) {
             LimitText(field.id, field.limit);

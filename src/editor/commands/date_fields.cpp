@@ -2,8 +2,8 @@
 
 #include "common/basics/strings.h"
 #include "editor/resource_ids.h"
-#include "editor/statements/statement_text.h"
 #include "engine/util/locale.h"
+#include "engine/util/text.h"
 
 namespace qov {
 namespace {

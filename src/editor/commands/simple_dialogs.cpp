@@ -6,6 +6,7 @@
 #include "editor/resource_ids.h"
 #include "editor/statements/simple_forms.h"
 #include "editor/statements/statement_text.h"
+#include "script/language/cmd_tokenizer.h"
 
 namespace qov {
 namespace {
@@ -20,7 +21,7 @@ private:
             ComboAddString(Window(), IDC_RUN_TIMEOUT, timeout.label);
         ComboSetCurSel(Window(), IDC_RUN_TIMEOUT, static_cast<int>(form_.timeoutRow));
         Enable(IDC_RUN_BROWSE, form_.canBrowse);
-        LimitText(IDC_RUN_PROGRAM, kMaxValueLength);
+        LimitText(IDC_RUN_PROGRAM, kMaxTokenLength);
         SetText(IDC_RUN_PROGRAM, form_.program);
     }
 
@@ -48,7 +49,7 @@ public:
 private:
     void OnInit() override {
         FillSideBox(*this, IDC_DEL_SIDE, form_.onGuest);
-        LimitText(IDC_DEL_PATH, kMaxValueLength);
+        LimitText(IDC_DEL_PATH, kMaxTokenLength);
         SetText(IDC_DEL_PATH, form_.path);
         SetChecked(IDC_DEL_SUBFOLDERS, form_.subfolders);
         SetChecked(IDC_DEL_HIDDEN, form_.hidden);
@@ -82,7 +83,7 @@ private:
             ComboAddString(Window(), IDC_INVENTORY_STEP, name);
         if (form_.step)
             ComboSetCurSel(Window(), IDC_INVENTORY_STEP, static_cast<int>(*form_.step) - FirstStepListed());
-        LimitText(IDC_INVENTORY_PATH, kMaxValueLength);
+        LimitText(IDC_INVENTORY_PATH, kMaxTokenLength);
         SetText(IDC_INVENTORY_PATH, form_.path);
         TakeStep();
     }
@@ -122,7 +123,7 @@ private:
         ComboAddString(Window(), IDC_MESSAGE_STEP, "Display Message");
         ComboSetCurSel(Window(), IDC_MESSAGE_STEP, 0);
         Show(IDC_MESSAGE_BROWSE, form_.oneStep);
-        LimitText(IDC_MESSAGE_PATH, kMaxValueLength);
+        LimitText(IDC_MESSAGE_PATH, kMaxTokenLength);
         SetText(IDC_MESSAGE_PATH, form_.path);
     }
 

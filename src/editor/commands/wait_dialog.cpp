@@ -10,6 +10,7 @@
 #include "editor/resource_ids.h"
 #include "editor/statements/statement_text.h"
 #include "engine/util/locale.h"
+#include "engine/util/text.h"
 
 namespace qov {
 namespace {

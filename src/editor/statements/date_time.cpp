@@ -3,17 +3,14 @@
 #include <array>
 
 #include "common/basics/strings.h"
-#include "editor/statements/statement_text.h"
 #include "engine/util/date_time.h"
+#include "engine/util/text.h"
 
 namespace qov {
 namespace {
 
-constexpr uint32_t kMonths = 12;
 constexpr uint32_t kHighestDayShown = 32;
-constexpr uint32_t kHalfDayHours = 12;
-constexpr uint32_t kDayHours = 24;
-constexpr uint32_t kHighestMinuteOrSecond = 60;
+constexpr uint32_t kHalfDayHours = kHoursPerDay / 2;
 constexpr uint32_t kEarliestYear = 1900;
 
 std::array<uint32_t, 3> FirstThreeNumbers(std::string_view text) {
@@ -33,7 +30,7 @@ ScriptDate ScriptDateSplit(std::string_view text) {
     if (const auto parsed = QovDateParse(text, kEarliestYear))
         return {parsed->year, parsed->month, parsed->day};
     const auto [year, month, day] = FirstThreeNumbers(text);
-    return {year, month > kMonths ? 0 : month, day > kHighestDayShown ? 0 : day};
+    return {year, month > kMonthsPerYear ? 0 : month, day > kHighestDayShown ? 0 : day};
 }
 
 bool ScriptDateInvalid(const ScriptDate& date, uint32_t minYear) {
@@ -50,7 +47,7 @@ ScriptTime ScriptTimeSplit(std::string_view text) {
 }
 
 bool ScriptTimeInvalid(const ScriptTime& time) {
-    return time.hours >= kDayHours || time.minutes > kHighestMinuteOrSecond || time.seconds > kHighestMinuteOrSecond;
+    return TimeInvalid(time.hours, time.minutes, time.seconds);
 }
 
 std::string ScriptTimeText(const ScriptTime& time) {
@@ -58,7 +55,7 @@ std::string ScriptTimeText(const ScriptTime& time) {
 }
 
 ClockHour ToClockHour(uint32_t hourOfDay) {
-    if (hourOfDay >= kDayHours)
+    if (hourOfDay >= kHoursPerDay)
         return {hourOfDay, false};
     const uint32_t hour = hourOfDay % kHalfDayHours;
     return {hour == 0 ? kHalfDayHours : hour, hourOfDay >= kHalfDayHours};

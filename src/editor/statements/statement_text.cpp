@@ -1,10 +1,10 @@
 #include "editor/statements/statement_text.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "engine/util/text.h"
 #include "script/language/cmd_parser.h"
+#include "script/language/cmd_tokenizer.h"
 
 namespace qov {
 namespace {
@@ -24,7 +24,7 @@ bool PathNeedsQuotes(std::string_view text) {
 }
 
 bool FitsInQuotes(std::string_view text) {
-    return text.size() <= kMaxValueLength && text.find_first_of("\"\r\n") == text.npos;
+    return text.size() <= kMaxTokenLength && text.find_first_of("\"\r\n") == text.npos;
 }
 
 std::string Quoted(std::string_view text) {
@@ -33,10 +33,6 @@ std::string Quoted(std::string_view text) {
 
 std::string QuotedIfNeeded(std::string_view text) {
     return text.empty() || PathNeedsQuotes(text) ? Quoted(text) : std::string(text);
-}
-
-const char* YesNo(bool value) {
-    return value ? "Yes" : "No";
 }
 
 std::string NormalisedStatement(const CmdLine& line, std::string_view written) {
@@ -65,13 +61,6 @@ bool IsYes(const CmdLine& line, ScriptParamId id) {
 
 const CmdLine& LineThatSets(ScriptParamId id, const CmdLine& statement, const CmdLine& globals) {
     return CmdLineFind(statement, id) ? statement : globals;
-}
-
-uint32_t LeadingNumber(std::string_view text) {
-    text = QovStrTrim(text);
-    uint32_t number = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), number);
-    return result.ec == std::errc::result_out_of_range ? UINT32_MAX : number;
 }
 
 }  // namespace qov

@@ -9,9 +9,6 @@
 
 namespace qov {
 
-// The longest value that the parser takes between quotes.
-inline constexpr size_t kMaxValueLength = 259;
-
 bool PathNeedsQuotes(std::string_view text);
 
 // The language has no escapes, so a text with a quote in it cannot be written at all.
@@ -19,7 +16,6 @@ bool FitsInQuotes(std::string_view text);
 
 std::string Quoted(std::string_view text);
 std::string QuotedIfNeeded(std::string_view text);
-const char* YesNo(bool value);
 
 // The normal form of a parsed line, unless that form would mean something else: then the line as it was written.
 std::string NormalisedStatement(const CmdLine& line, std::string_view written);
@@ -34,8 +30,5 @@ bool IsYes(const CmdLine& line, ScriptParamId id);
 
 // The statement when it has the parameter, else the script's global settings.
 const CmdLine& LineThatSets(ScriptParamId id, const CmdLine& statement, const CmdLine& globals);
-
-// The number that the text starts with, after any blanks; 0 when there is none.
-uint32_t LeadingNumber(std::string_view text);
 
 }  // namespace qov

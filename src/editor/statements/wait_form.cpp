@@ -3,11 +3,10 @@
 #include <algorithm>
 
 #include "editor/statements/statement_text.h"
+#include "engine/util/text.h"
 
 namespace qov {
 namespace {
-
-constexpr uint32_t kEarliestWaitYear = 1999;
 
 struct KindInfo {
     const char* mode;

@@ -149,9 +149,9 @@ void DeleteDialogue::Announce() {
 // After a plain "finished" the pane drops the item's row, so a folder that would not go counts as skipped.
 void DeleteDialogue::Finish() {
     KJFileEntry folder;
-    const bool folderStays = !skipped_ && flags_.has(DeleteFlag::Folder) &&
-                             !IsNotFound(KJFileLookUp(std::string(WithoutFinalBackslash(topFolder_)), folder,
-                                                      session_.Granted().userContext));
+    const bool folderStays =
+        !skipped_ && flags_.has(DeleteFlag::Folder) &&
+        !IsNotFound(KJFileLookUp(std::string(WithoutBackslash(topFolder_)), folder, session_.Granted().userContext));
     End(skipped_ || folderStays ? DeleteReplyKind::FinishedWithSkips : DeleteReplyKind::Finished);
 }
 

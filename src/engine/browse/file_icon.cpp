@@ -14,8 +14,6 @@
 namespace qov {
 namespace {
 
-constexpr int kLargeSide = 32;
-constexpr int kSmallSide = 16;
 constexpr BYTE kFull = 0xFF;
 
 // The icon's pixels from the top, on a grey of this brightness. Empty when it cannot be drawn.
@@ -72,8 +70,8 @@ std::optional<IconBits> FTBrowseIcon(const std::string& path, UserContext user) 
         ExtractIconExA(path.c_str(), 0, large.put(), small.put(), 1);
 
     IconBits bits;
-    if (large && Reduce(large.get(), kLargeSide, bits.largeColor, bits.largeMask) &&
-        Reduce((small ? small : large).get(), kSmallSide, bits.smallColor, bits.smallMask))
+    if (large && Reduce(large.get(), kLargeIconSide, bits.largeColor, bits.largeMask) &&
+        Reduce((small ? small : large).get(), kSmallIconSide, bits.smallColor, bits.smallMask))
         return bits;
     return std::nullopt;
 }

@@ -7,9 +7,6 @@
 namespace qov {
 namespace {
 
-constexpr uint32_t kSecondsPerMinute = 60;
-constexpr uint32_t kSecondsPerHour = 3600;
-
 template <class Convert>
 QovDateTime ConvertAs(UserContext context, const QovDateTime& time, Convert convert) {
     const std::optional<FILETIME> from = ToFileTime(time);
@@ -19,16 +16,18 @@ QovDateTime ConvertAs(UserContext context, const QovDateTime& time, Convert conv
 
 }  // namespace
 
-QovDateTime ToDateTime(const FILETIME& time) {
-    SYSTEMTIME parts;
-    if (!FileTimeToSystemTime(&time, &parts))
-        return {};
+QovDateTime ToDateTime(const SYSTEMTIME& parts) {
     return {.day = static_cast<uint8_t>(parts.wDay),
             .month = static_cast<uint8_t>(parts.wMonth),
             .year = parts.wYear,
             .minute = static_cast<uint8_t>(parts.wMinute),
             .hour = static_cast<uint8_t>(parts.wHour),
             .second = static_cast<uint8_t>(parts.wSecond)};
+}
+
+QovDateTime ToDateTime(const FILETIME& time) {
+    SYSTEMTIME parts;
+    return FileTimeToSystemTime(&time, &parts) ? ToDateTime(parts) : QovDateTime{};
 }
 
 std::optional<FILETIME> ToFileTime(const QovDateTime& time) {

@@ -11,6 +11,7 @@
 
 namespace qov {
 
+QovDateTime ToDateTime(const SYSTEMTIME& parts);
 QovDateTime ToDateTime(const FILETIME& time);
 
 // Nothing for a date that does not exist.

@@ -2,6 +2,7 @@
 
 #include "engine/files/name_rules.h"
 #include "engine/files/names.h"
+#include "engine/util/path.h"
 
 namespace qov {
 namespace {
@@ -47,7 +48,7 @@ void FolderWalk::Push() {
 
 DWORD RemoveCurrentFolder(FolderWalk& walk, UserContext context) {
     walk.Close();
-    const std::string path(WithoutFinalBackslash(walk.Folder()));
+    const std::string path(WithoutBackslash(walk.Folder()));
     if (walk.AtTop() && (path.empty() || path.ends_with(':') || LeadsElsewhere(path, context)))
         return ERROR_CURRENT_DIRECTORY;
     return KJDirRemove(path, context);

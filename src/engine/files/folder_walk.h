@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "engine/files/search.h"
+#include "engine/util/path.h"
 
 namespace qov {
 
 class FolderWalk {
 public:
     // Starts in `top`, which ends in its separator or is empty. Only sub-folders that match `pattern` are found.
-    FolderWalk(std::string_view top, UserContext context, std::string_view pattern = kAllNames);
+    FolderWalk(std::string_view top, UserContext context, std::string_view pattern = kAllFiles);
 
     // The current folder: whole, and below the top. Each level ends in a backslash.
     const std::string& Folder() const { return folder_; }

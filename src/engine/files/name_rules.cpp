@@ -73,9 +73,4 @@ DWORD CheckReachable(std::string_view folder, std::string_view name) {
     return folder.size() + name.size() < kPathSize ? ERROR_SUCCESS : ERROR_FILENAME_EXCED_RANGE;
 }
 
-std::string_view WithoutFinalBackslash(std::string_view folder) {
-    const bool ends = !folder.empty() && QovStrRChr(folder, '\\') == folder.size() - 1;
-    return folder.substr(0, folder.size() - (ends ? 1 : 0));
-}
-
 }  // namespace qov

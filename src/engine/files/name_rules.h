@@ -23,7 +23,4 @@ bool IsPlainName(std::string_view name);
 // ERROR_FILENAME_EXCED_RANGE.
 [[nodiscard]] DWORD CheckReachable(std::string_view folder, std::string_view name);
 
-// Unchanged when it ends otherwise.
-std::string_view WithoutFinalBackslash(std::string_view folder);
-
 }  // namespace qov

@@ -4,6 +4,7 @@
 #include "engine/files/name_rules.h"
 #include "engine/files/system_call.h"
 #include "engine/files/wide_name.h"
+#include "engine/util/path.h"
 
 namespace qov {
 namespace {
@@ -57,7 +58,7 @@ void KJFileFindClose(FileSearch& search) {
 bool LeadsElsewhere(std::string_view path, UserContext context) {
     KJFileEntry entry;
     FileSearch search;
-    return KJFileFindFirst(std::string(WithoutFinalBackslash(path)), entry, search, context) == ERROR_SUCCESS &&
+    return KJFileFindFirst(std::string(WithoutBackslash(path)), entry, search, context) == ERROR_SUCCESS &&
            search.atLink;
 }
 
@@ -91,7 +92,7 @@ bool FolderListing::FTSkipEntry(const KJFileEntry& entry) const {
 
 DWORD CheckFolderEmpty(std::string_view folder, UserContext context) {
     KJFileEntry entry;
-    const DWORD error = FolderListing(folder, kAllNames, FolderListing::Of::Both, context).Next(entry);
+    const DWORD error = FolderListing(folder, kAllFiles, FolderListing::Of::Both, context).Next(entry);
     if (error == ERROR_SUCCESS)
         return ERROR_DIR_NOT_EMPTY;
     return error == ERROR_NO_MORE_FILES ? ERROR_SUCCESS : error;

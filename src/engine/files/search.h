@@ -10,10 +10,9 @@
 #include "common/launch/impersonation.h"
 #include "engine/files/file_errors.h"
 #include "engine/util/file_entry.h"
+#include "engine/util/path.h"
 
 namespace qov {
-
-constexpr std::string_view kAllNames = "*.*";
 
 // A search that is under way. It closes when it goes.
 struct FileSearch {

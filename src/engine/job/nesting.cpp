@@ -19,7 +19,7 @@ std::optional<std::string> ComparableFolder(std::string_view folder) {
     const DWORD length = GetFullPathNameA((std::string(folder) + '.').c_str(), sizeof full, full, nullptr);
     if (length == 0 || length >= sizeof full)
         return std::nullopt;
-    return QovStrUpr(WithoutFinalBackslash(full)) + '\\';
+    return QovStrUpr(WithBackslash(full));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "engine/files/name_rules.h"
 #include "engine/files/names.h"
 #include "engine/job/open_files.h"
+#include "engine/util/path.h"
 
 namespace qov {
 
@@ -47,7 +48,7 @@ void Purger::OnAbsent() {
 }
 
 void Purger::Delete() {
-    const std::string path(IsFolder() ? WithoutFinalBackslash(item_.folder) : item_.Path());
+    const std::string path(IsFolder() ? WithoutBackslash(item_.folder) : item_.Path());
     if (IsFolder()) {
         if (KJDirRemove(path, job_.User()) == ERROR_SUCCESS)
             job_.reporter.Deleted(LogType::FolderDeleted, path, ERROR_SUCCESS);

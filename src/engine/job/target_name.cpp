@@ -7,11 +7,6 @@
 namespace qov {
 namespace {
 
-std::string JoinName(std::string_view base, std::string_view extension) {
-    std::string name(base);
-    return extension.empty() ? name : name.append(".").append(extension);
-}
-
 bool MayBeShortName(std::string_view name) {
     const std::string_view base = QovPathSplitExt(name).base;
     const size_t tilde = base.find_last_not_of("0123456789");

@@ -49,7 +49,7 @@ DWORD CheckNearestReadable(std::string_view folder, UserContext context) {
         const DWORD error = CheckReadable(folder, context);
         if (!error)
             return ERROR_SUCCESS;
-        const std::string_view name = WithoutFinalBackslash(folder);
+        const std::string_view name = WithoutBackslash(folder);
         if (KJFileEntry entry; KJFileLookUp(std::string(name), entry, context) == ERROR_SUCCESS)
             return entry.IsFolder() ? error : ERROR_SUCCESS;
         const std::string_view parent = QovPathSplitFile(name).folder;

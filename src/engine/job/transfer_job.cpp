@@ -136,7 +136,7 @@ void FTJob::FinishFolder() {
             StartPurger(CurrentFolderItem());
     } else if (job_.flags.has(JobFlag::DeleteSource) && !unsent) {
         if (const DWORD error = RemoveCurrentFolder(folders_, job_.User()); error != ERROR_CURRENT_DIRECTORY)
-            job_.reporter.Deleted(LogType::FolderDeleted, WithoutFinalBackslash(folder), error);
+            job_.reporter.Deleted(LogType::FolderDeleted, WithoutBackslash(folder), error);
     }
 }
 

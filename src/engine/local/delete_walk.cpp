@@ -13,7 +13,7 @@ DeleteWalk::DeleteWalk(std::string_view path, bool trees, UserContext context, c
       pattern_(QovPathSplitFile(path).file),
       folders_(QovPathSplitFile(path).folder, context, pattern_),
       files_(Folder(), pattern_, FolderListing::Of::Files, context),
-      topIsLink_(trees && (pattern_ == kAllNames || pattern_ == "*") && LeadsElsewhere(Folder(), context)) {
+      topIsLink_(trees && (pattern_ == kAllFiles || pattern_ == "*") && LeadsElsewhere(Folder(), context)) {
     if (topIsLink_)
         files_.Close();
 }
@@ -91,7 +91,7 @@ void DeleteWalk::LeaveFolder() {
 }
 
 void DeleteWalk::RemoveLink(std::string_view folder) const {
-    if (KJDirRemove(std::string(WithoutFinalBackslash(folder)), context_) == ERROR_SUCCESS)
+    if (KJDirRemove(std::string(WithoutBackslash(folder)), context_) == ERROR_SUCCESS)
         ReportDeleted(folder);
 }
 

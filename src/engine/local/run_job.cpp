@@ -6,6 +6,7 @@
 #include "common/launch/launch.h"
 #include "engine/files/error_mode.h"
 #include "engine/files/search.h"
+#include "engine/util/date_time.h"
 #include "engine/util/path.h"
 #include "engine/util/text.h"
 
@@ -23,10 +24,9 @@ int ShowCommand(RunFlags flags) {
 }
 
 DWORD WaitTime(uint32_t timeout) {
-    constexpr uint64_t kMillisecondsPerSecond = 1000;
     if (timeout == QovRunRequest::kWaitForever)
         return INFINITE;
-    return static_cast<DWORD>(std::min<uint64_t>(timeout * kMillisecondsPerSecond, INFINITE - 1));
+    return static_cast<DWORD>(std::min<uint64_t>(uint64_t{timeout} * kMillisecondsPerSecond, INFINITE - 1));
 }
 
 DWORD Launch(const QovRunRequest& request, UserContext context, KJLaunchResult& result) {

@@ -53,8 +53,13 @@ unsigned QovDaysInMonth(unsigned month, unsigned year) {
 }
 
 bool QovDateInvalid(unsigned day, unsigned month, unsigned year, unsigned minYear) {
-    return year < minYear || year > kLastYear || month < 1 || month > 12 || day < 1 ||
+    return year < minYear || year > kLastYear || month < 1 || month > kMonthsPerYear || day < 1 ||
            day > QovDaysInMonth(month, year);
+}
+
+bool TimeInvalid(unsigned hour, unsigned minute, unsigned second) {
+    constexpr unsigned kHighestMinuteOrSecond = 60;
+    return hour >= kHoursPerDay || minute > kHighestMinuteOrSecond || second > kHighestMinuteOrSecond;
 }
 
 std::optional<QovDateTime> QovDateParse(std::string_view text, unsigned minYear) {
@@ -76,7 +81,7 @@ std::optional<QovDateTime> QovTimeParse(std::string_view text) {
     if (!numbers)
         return std::nullopt;
     const auto [hour, minute, second] = *numbers;
-    if (hour > 23 || minute > 60 || second > 60)
+    if (TimeInvalid(hour, minute, second))
         return std::nullopt;
     return QovDateTime{.minute = static_cast<uint8_t>(minute),
                        .hour = static_cast<uint8_t>(hour),
@@ -84,8 +89,9 @@ std::optional<QovDateTime> QovTimeParse(std::string_view text) {
 }
 
 std::string QovSecondsToText(uint32_t seconds) {
-    const unsigned hours = seconds / 3600;
-    const std::string rest = Format("%02u:%02u", seconds / 60 % 60, seconds % 60);
+    const unsigned hours = seconds / kSecondsPerHour;
+    const std::string rest =
+        Format("%02u:%02u", seconds % kSecondsPerHour / kSecondsPerMinute, seconds % kSecondsPerMinute);
     return hours == 0 ? rest : Format("%02u:", hours) + rest;
 }
 

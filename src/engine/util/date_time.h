@@ -8,6 +8,12 @@
 
 namespace qov {
 
+constexpr uint32_t kMillisecondsPerSecond = 1000;
+constexpr uint32_t kSecondsPerMinute = 60;
+constexpr uint32_t kSecondsPerHour = 3600;
+constexpr uint32_t kHoursPerDay = 24;
+constexpr uint32_t kMonthsPerYear = 12;
+
 // The times of files are UTC.
 struct QovDateTime {
     uint8_t day = 0;
@@ -38,10 +44,13 @@ unsigned QovDaysInMonth(unsigned month, unsigned year);
 // Whether there is no such day between the start of minYear and the end of 2200.
 bool QovDateInvalid(unsigned day, unsigned month, unsigned year, unsigned minYear);
 
+// Minutes and seconds may be 60.
+bool TimeInvalid(unsigned hour, unsigned minute, unsigned second);
+
 // "year-month-day" when the last number is below 32, else "day-month-year". The time is left zero.
 std::optional<QovDateTime> QovDateParse(std::string_view text, unsigned minYear);
 
-// "hours:minutes:seconds", where minutes and seconds may be 60. The date is left zero.
+// "hours:minutes:seconds". The date is left zero.
 std::optional<QovDateTime> QovTimeParse(std::string_view text);
 
 // "mm:ss", or "hh:mm:ss" from one hour on.

@@ -10,6 +10,15 @@
 
 namespace qov {
 
+std::string WithBackslash(std::string_view path) {
+    return std::string(WithoutBackslash(path)) + '\\';
+}
+
+std::string_view WithoutBackslash(std::string_view path) {
+    const bool hasOne = !path.empty() && QovStrRChr(path, '\\') == path.size() - 1;
+    return path.substr(0, path.size() - (hasOne ? 1 : 0));
+}
+
 PathParts QovPathSplitFile(std::string_view path) {
     size_t separator = QovStrRChr(path, '\\');
     if (separator == path.npos)
@@ -23,6 +32,11 @@ NameParts QovPathSplitExt(std::string_view name) {
     if (dot == name.npos || dot == 0)
         return {.base = name};
     return {.base = name.substr(0, dot), .extension = name.substr(dot + 1)};
+}
+
+std::string JoinName(std::string_view base, std::string_view extension) {
+    std::string name(base);
+    return extension.empty() ? name : name.append(".").append(extension);
 }
 
 std::string_view QovPathStripSide(std::string_view text) {

@@ -10,6 +10,12 @@ namespace qov {
 // The longest path that the module works with, terminator included.
 constexpr size_t kPathSize = 560;
 
+constexpr std::string_view kAllFiles = "*.*";
+
+// Each leaves a path alone that already ends as it should.
+std::string WithBackslash(std::string_view path);
+std::string_view WithoutBackslash(std::string_view path);
+
 struct PathParts {
     std::string_view folder;  // with its separator
     std::string_view file;
@@ -25,6 +31,9 @@ struct NameParts {
 
 // Splits at the last dot, unless that is the name's first character.
 NameParts QovPathSplitExt(std::string_view name);
+
+// The reverse: no dot without an extension.
+std::string JoinName(std::string_view base, std::string_view extension);
 
 // The path inside Host:"..." or Guest:"...", as status reports write it.
 std::string_view QovPathStripSide(std::string_view text);

@@ -5,6 +5,8 @@
 #include <array>
 #include <numeric>
 
+#include "engine/util/path.h"
+
 namespace qov {
 namespace {
 
@@ -101,10 +103,7 @@ bool QovWildcardMatch(std::string_view pattern, std::string_view text) {
 }
 
 bool QovNameFilterMatch(std::string_view name, std::string_view extension, std::string_view filter) {
-    std::string whole(name);
-    if (!extension.empty())
-        whole.append(".").append(extension);
-    return filter == "*.*" || QovWildcardMatch(filter, whole);
+    return filter == kAllFiles || QovWildcardMatch(filter, JoinName(name, extension));
 }
 
 }  // namespace qov

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -43,6 +44,14 @@ constexpr std::string_view QovStrUnquote(std::string_view text) {
 // Up to the first blank.
 constexpr std::string_view QovStrFirstWord(std::string_view text) {
     return text.substr(0, text.find(' '));
+}
+
+// The number that the text starts with, after any blanks: 0 when there is none, UINT32_MAX when it is too large.
+inline uint32_t LeadingNumber(std::string_view text) {
+    text = QovStrTrim(text);
+    uint32_t number = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), number);
+    return result.ec == std::errc::result_out_of_range ? UINT32_MAX : number;
 }
 
 // Fills `bytes` from twice as many hexadecimal digits. False when one is missing or is no digit.

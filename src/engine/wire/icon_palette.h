@@ -1,10 +1,13 @@
-// The colours that the four bits of an icon's pixel stand for in a message.
+// An icon in a message: its two sizes, and the colours that the four bits of a pixel stand for.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
 namespace qov {
+
+constexpr int kLargeIconSide = 32;
+constexpr int kSmallIconSide = 16;
 
 // 0xRRGGBB, as a 32-bit bitmap holds a pixel.
 constexpr std::array<uint32_t, 16> kIconPalette{0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,

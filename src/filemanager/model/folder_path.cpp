@@ -4,11 +4,6 @@
 
 namespace qov {
 
-std::string WithBackslash(std::string_view path) {
-    const bool hasOne = !path.empty() && QovStrRChr(path, '\\') == path.size() - 1;
-    return std::string(path) + (hasOne ? "" : "\\");
-}
-
 bool SameFolder(std::string_view a, std::string_view b) {
     return QovStrCmpI(a, b) == 0;
 }

@@ -5,14 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "engine/util/path.h"
 #include "filemanager/model/row.h"
 
 namespace qov {
 
-inline constexpr std::string_view kAllFiles = "*.*";
 inline constexpr int kDriveLetterCount = 26;
 
-std::string WithBackslash(std::string_view path);
 bool SameFolder(std::string_view a, std::string_view b);
 bool StartsWithPath(std::string_view path, std::string_view start);
 std::string DriveRoot(char letter);

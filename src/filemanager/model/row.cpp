@@ -53,12 +53,7 @@ PaneRow MakeRow(RowName name, uint64_t size, FileAttributes attributes, QovDateT
 PaneRow MakeRowDatedNow(RowName name, FileAttributes attributes) {
     SYSTEMTIME now;
     GetLocalTime(&now);
-    return MakeLocalRow(std::move(name), 0, attributes,
-                        {.day = static_cast<uint8_t>(now.wDay),
-                         .month = static_cast<uint8_t>(now.wMonth),
-                         .year = now.wYear,
-                         .minute = static_cast<uint8_t>(now.wMinute),
-                         .hour = static_cast<uint8_t>(now.wHour)});
+    return MakeLocalRow(std::move(name), 0, attributes, ToDateTime(now));
 }
 
 ZWLRowString ToFields(const PaneRow& row) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/util/file_entry.h"
+#include "engine/util/path.h"
 #include "zwl/list_view.h"
 
 namespace qov {
@@ -23,7 +24,7 @@ struct RowName {
     bool IsParent() const { return IsFolder() && base == kParentRowName; }
 
     // The name on the disk.
-    std::string Full() const { return IsFolder() || extension.empty() ? base : base + '.' + extension; }
+    std::string Full() const { return IsFolder() ? base : JoinName(base, extension); }
 
     bool operator==(const RowName&) const = default;
 };

@@ -188,7 +188,7 @@ void BrowsePane::OnRequestFailed(const ResultMsg& failure) {
 void BrowsePane::BrowseOnMadeFolder(const MkDirRequest& request, const ResultBlock& result) {
     if (result.status != QovResult::Ok)
         return ShowErrorBox(window_, Format("Error %" PRIu32 " Can not make new folder", ErrorNumber(result)));
-    const auto name = NameInFolder(folder_, WithoutFinalBackslash(request.path));
+    const auto name = NameInFolder(folder_, WithoutBackslash(request.path));
     if (!name)
         return;
     ChangeWithMirror([&](BrowsePane& pane) {

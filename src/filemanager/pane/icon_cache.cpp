@@ -14,8 +14,6 @@ namespace qov {
 namespace {
 
 constexpr int kMaxImages = 500;
-constexpr int kLargeSide = 32;
-constexpr int kSmallSide = 16;
 
 struct IconResources {
     int normal, small;
@@ -92,8 +90,8 @@ std::optional<int> IconCache::FindOwnImage(const RowName& name) {
 }
 
 std::optional<int> IconCache::StoreOwnImage(const RowName& name, const IconBits& bits) {
-    return IconCacheStore(name.Full(), {IconFromBits(kLargeSide, bits.largeColor, bits.largeMask).get(),
-                                        IconFromBits(kSmallSide, bits.smallColor, bits.smallMask).get()});
+    return IconCacheStore(name.Full(), {IconFromBits(kLargeIconSide, bits.largeColor, bits.largeMask).get(),
+                                        IconFromBits(kSmallIconSide, bits.smallColor, bits.smallMask).get()});
 }
 
 std::optional<int> IconCache::Find(const std::string& key) {

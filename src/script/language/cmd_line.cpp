@@ -20,7 +20,7 @@ CmdResult<T> Get(const CmdLine& line, ScriptParamId id) {
 
 CmdResult<std::string> ValueText(const CmdValue& value) {
     if (const auto* yes = std::get_if<bool>(&value))
-        return std::string(*yes ? "Yes" : "No");
+        return YesNo(*yes);
     if (const auto* number = std::get_if<std::uint32_t>(&value))
         return std::to_string(static_cast<std::int32_t>(*number));
     if (const auto* keyword = std::get_if<CmdKeyword>(&value))

@@ -62,6 +62,10 @@ CmdResult<Keyword> CmdLineGetKeyword(const CmdLine& line, ScriptParamId id) {
     return static_cast<Keyword>(*index);
 }
 
+inline std::string YesNo(bool value) {
+    return value ? "Yes" : "No";
+}
+
 // One value as Name=value, in a form that the parser reads back as the same value.
 std::string NamedValueText(const CmdLineEntry& entry);
 

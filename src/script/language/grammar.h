@@ -12,6 +12,9 @@ namespace qov {
 // The longest statement that a script runs or the editor keeps.
 inline constexpr std::size_t kMaxStatementLength = 1655;
 
+// No WAIT statement names a date before this year.
+inline constexpr std::uint32_t kEarliestWaitYear = 1999;
+
 enum ScriptCommandId : std::uint32_t {
     SCMD_NONE = 0,  // an empty line, or only a comment
     SCMD_CONNECT = 1,

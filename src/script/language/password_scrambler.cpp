@@ -1,9 +1,11 @@
 #include "script/language/password_scrambler.h"
 
 #include <algorithm>
-#include <charconv>
 
+#include "common/basics/bytes.h"
+#include "common/basics/fixed_text.h"
 #include "common/basics/strings.h"
+#include "engine/util/text.h"
 #include "script/language/des.h"
 #include "script/language/grammar.h"
 
@@ -34,27 +36,14 @@ std::optional<std::string> Scramble(std::string password, std::string_view key) 
     if (password.size() > kMaxPasswordLength)
         return std::nullopt;
     password.resize(kMaxPasswordLength, ' ');
-
-    std::string digits;
-    for (const char byte : ApplyCipher(password, key, false))
-        digits += Format("%02X", static_cast<unsigned char>(byte));
-    return digits;
+    return HexText(AsBytes(ApplyCipher(password, key, false)));
 }
 
 std::optional<std::string> Unscramble(std::string_view digits, std::string_view key) {
-    if (digits.size() != kScrambledPasswordLength)
+    std::array<uint8_t, kMaxPasswordLength> blocks;
+    if (digits.size() != kScrambledPasswordLength || !QovHexToBytes(digits, blocks))
         return std::nullopt;
-    std::string blocks;
-    for (; !digits.empty(); digits.remove_prefix(2)) {
-        std::uint8_t byte = 0;
-        if (std::from_chars(digits.data(), digits.data() + 2, byte, 16).ptr != digits.data() + 2)
-            return std::nullopt;
-        blocks += static_cast<char>(byte);
-    }
-
-    std::string password = ApplyCipher(blocks, key, true).c_str();
-    password.erase(password.find_last_not_of(kBlanks) + 1);
-    return password.erase(0, password.find_first_not_of(kBlanks));
+    return std::string(QovStrTrim(FieldText(ApplyCipher(AsText(blocks), key, true))));
 }
 
 // Where the value starts when the text begins with the password's name and an equals sign. The parser joins quoted

@@ -5,6 +5,7 @@
 
 #include "engine/util/date_time.h"
 #include "engine/util/text.h"
+#include "script/language/grammar.h"
 
 namespace qov {
 namespace {
@@ -12,7 +13,6 @@ namespace {
 using namespace std::chrono;
 
 constexpr size_t kMaxTimeLength = 19;
-constexpr unsigned kFirstYear = 1999;
 constexpr unsigned kDaysPerWeek = 7;
 
 // MonthDay counts Monday to Sunday through four weeks, and then once more for the month's final seven days.
@@ -62,7 +62,7 @@ std::optional<LocalTime> NextOccurrence(WaitMode mode, const DayMarks& marks, se
 }
 
 std::optional<LocalTime> OnDate(std::string_view text, seconds time, LocalTime now) {
-    const auto date = QovDateParse(text, kFirstYear);
+    const auto date = QovDateParse(text, kEarliestWaitYear);
     if (!date)
         return std::nullopt;
     const LocalTime deadline = local_days(year(date->year) / date->month / date->day) + time;

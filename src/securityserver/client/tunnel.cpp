@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "common/basics/fixed_text.h"
+#include "engine/util/date_time.h"
 #include "securityserver/base/callback_block.h"
 #include "securityserver/base/trace.h"
 
@@ -14,7 +15,7 @@ constexpr size_t kOpenBlockSize = 100;
 constexpr uint32_t kCloseTimeoutMs = 10'000;
 
 uint32_t WholeSecondsInMs(uint16_t ticks) {
-    return ticks / PXR_RPC_TICKS_PER_SECOND * 1000u;
+    return ticks / PXR_RPC_TICKS_PER_SECOND * kMillisecondsPerSecond;
 }
 
 }  // namespace

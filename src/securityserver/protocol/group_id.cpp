@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/basics/strings.h"
 #include "engine/util/text.h"
 #include "securityserver/base/trace.h"
 
@@ -25,10 +26,7 @@ uint32_t KvrCompareGroupId(const KvrGroupId& a, const KvrGroupId& b) {
 }
 
 std::string KvrHexText16(std::span<const uint8_t, 16> bytes) {
-    std::string text;
-    for (const uint8_t byte : bytes)
-        text += Format("%02X", byte);
-    return text;
+    return HexText(bytes);
 }
 
 std::string KvrGroupIdText(const KvrGroupId& group) {

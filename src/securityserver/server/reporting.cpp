@@ -7,6 +7,7 @@
 
 #include "common/basics/fixed_text.h"
 #include "common/memory/memory.h"
+#include "engine/files/file_time.h"
 #include "engine/util/locale.h"
 #include "engine/util/trace.h"
 #include "securityserver/protocol/texts.h"
@@ -60,11 +61,7 @@ std::string KvrFileTimeText(uint64_t fileTime) {
     SYSTEMTIME time;
     if (fileTime == 0 || !FileTimeToLocalFileTime(&utc, &local) || !FileTimeToSystemTime(&local, &time))
         return {};
-    return QovDateToText({.day = static_cast<uint8_t>(time.wDay),
-                          .month = static_cast<uint8_t>(time.wMonth),
-                          .year = time.wYear,
-                          .minute = static_cast<uint8_t>(time.wMinute),
-                          .hour = static_cast<uint8_t>(time.wHour)});
+    return QovDateToText(ToDateTime(time));
 }
 
 KvrListRow KvrListRowOf(const KvrAddress& server) {

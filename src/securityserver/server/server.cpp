@@ -3,6 +3,7 @@
 #include "common/basics/fixed_text.h"
 #include "common/basics/guarded.h"
 #include "common/basics/scope_exit.h"
+#include "engine/util/date_time.h"
 #include "engine/util/text.h"
 #include "securityserver/protocol/texts.h"
 #include "securityserver/transport/settings.h"
@@ -193,7 +194,7 @@ uint32_t Server::Serve() {
         if (named)
             KvrDeleteName(run_->group);
     });
-    while (Pause(run_->pulseSeconds * 1000u)) {
+    while (Pause(run_->pulseSeconds * kMillisecondsPerSecond)) {
         if (const uint32_t error = KvrSendStatePacket())
             return error;
         SweepLostPeers();

@@ -4,20 +4,15 @@
 #include "engine/files/name_rules.h"
 #include "engine/util/compression.h"
 #include "engine/util/path.h"
+#include "script/language/cmd_line.h"
 
 namespace qov {
 namespace {
 
 using Lines = std::vector<std::string>;
 
-constexpr std::string_view kAllFiles = "*.*";
-
 bool CanBeQuoted(std::string_view text) {
     return std::ranges::none_of(text, [](unsigned char c) { return c < ' ' || c == '"'; });
-}
-
-std::string YesNo(bool value) {
-    return value ? "Yes" : "No";
 }
 
 std::string CompressionWord(uint8_t level) {

@@ -20,7 +20,8 @@ struct ZWLWinEntry {
     std::vector<ZWLAccelKey> keys;  // With virtual keys.
 };
 
-std::array<ZWLWinEntry, 50> entries;
+constexpr size_t kMaxWindows = 50;
+std::array<ZWLWinEntry, kMaxWindows> entries;
 
 ZWLWinEntry* FindEntry(HWND window) {
     const auto found = std::ranges::find(entries, window, &ZWLWinEntry::window);

@@ -6,10 +6,10 @@
 
 #include "common/basics/strings.h"
 #include "engine/fake_application.h"
-#include "engine/file_fixtures.h"
 #include "engine/session/listener.h"
 #include "engine/util/path.h"
 #include "engine/wire/browse_messages.h"
+#include "fixtures/file_fixtures.h"
 #include "support/files.h"
 #include "support/test_peer.h"
 

@@ -1,20 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <random>
 #include <string>
 
 #include "engine/delta/delta_encoder.h"
+#include "support/random_bytes.h"
 
 namespace qov {
 namespace {
-
-std::string Noise(size_t size, uint32_t seed) {
-    std::mt19937 random(seed);
-    std::string bytes(size, '\0');
-    std::generate(bytes.begin(), bytes.end(), [&] { return static_cast<char>(random()); });
-    return bytes;
-}
 
 uint32_t FileChecksum(std::string_view content) {
     ByteHistogram histogram;
@@ -85,7 +78,7 @@ TEST(Delta, ChecksumsAreThoseThatPeersCompute) {
 
 TEST(Delta, RollingEqualsRecomputingAtEveryByte) {
     const std::string text =
-        Noise(6000, 1) + std::string(5000, '\xFF') + std::string(5000, '\0') + std::string(5000, '\xFF');
+        test::RandomBytes(6000, 1) + std::string(5000, '\xFF') + std::string(5000, '\0') + std::string(5000, '\xFF');
     const ByteView bytes = AsBytes(text);
     RollingChecksum rolling(BlockChecksum(bytes.first(kBlockSize)));
     for (size_t at = 1; at + kBlockSize <= bytes.size(); ++at) {
@@ -96,7 +89,7 @@ TEST(Delta, RollingEqualsRecomputingAtEveryByte) {
 
 TEST(Delta, SendsOnlyWhatDiffersHoweverTheFileIsRead) {
     constexpr size_t kB = kBlockSize;
-    const std::string old = Noise(10 * kB + 100, 2);
+    const std::string old = test::RandomBytes(10 * kB + 100, 2);
     const std::string zeros(10 * kB, '\0');
     const struct {
         const char* name;
@@ -108,7 +101,7 @@ TEST(Delta, SendsOnlyWhatDiffersHoweverTheFileIsRead) {
         {"deleted", old, old.substr(0, 3 * kB) + old.substr(3 * kB + 7), kB - 7, 2},
         {"appended", old.substr(0, 4 * kB), old.substr(0, 4 * kB + 9), 9, 1},
         {"swapped", old, old.substr(5 * kB, 5 * kB) + old.substr(0, 5 * kB) + old.substr(10 * kB), 0, 3},
-        {"unrelated", old, Noise(5 * kB + 1, 3), 5 * kB + 1, 0},
+        {"unrelated", old, test::RandomBytes(5 * kB + 1, 3), 5 * kB + 1, 0},
         {"equal blocks", zeros, zeros, 0, 1},
         {"after equal blocks", zeros + old, "x" + old, 1, 1},
         {"emptied", old, "", 0, 0},

@@ -2,7 +2,6 @@
 
 #include <gmock/gmock.h>
 
-#include "../file_fixtures.h"
 #include "engine/files/error_mode.h"
 #include "engine/files/file.h"
 #include "engine/files/file_time.h"
@@ -10,6 +9,7 @@
 #include "engine/files/names.h"
 #include "engine/files/search.h"
 #include "engine/files/volumes.h"
+#include "fixtures/file_fixtures.h"
 
 namespace qov::test {
 namespace {

@@ -6,6 +6,7 @@
 #include "engine/job/target_name.h"
 #include "engine/job/target_rules.h"
 #include "job_fixture.h"
+#include "support/random_bytes.h"
 
 namespace qov::test {
 namespace {

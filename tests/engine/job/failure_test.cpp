@@ -2,6 +2,7 @@
 // for success.
 #include "engine/job/incoming_file.h"
 #include "job_fixture.h"
+#include "support/random_bytes.h"
 
 namespace qov::test {
 namespace {

@@ -3,9 +3,9 @@
 
 #include <gmock/gmock.h>
 
-#include "../file_fixtures.h"
 #include "../job_rig.h"
 #include "engine/delta/checksums.h"
+#include "fixtures/file_fixtures.h"
 #include "support/files.h"
 
 namespace qov::test {

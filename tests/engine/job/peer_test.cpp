@@ -1,5 +1,6 @@
 // What a peer may and may not bring about. The test plays one end.
 #include "job_fixture.h"
+#include "support/random_bytes.h"
 
 namespace qov::test {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <atomic>
 
-#include "../file_fixtures.h"
 #include "engine/local/delete_job.h"
 #include "engine/local/delete_walk.h"
 #include "engine/local/run_job.h"
+#include "fixtures/file_fixtures.h"
 #include "support/files.h"
 #include "support/wait.h"
 

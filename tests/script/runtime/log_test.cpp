@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "../../engine/file_fixtures.h"
+#include "fixtures/file_fixtures.h"
 #include "script/runtime/log_file.h"
 #include "script/runtime/script_log.h"
 #include "support/files.h"

@@ -3,15 +3,16 @@
 
 #include <atomic>
 
-#include "../../engine/file_fixtures.h"
 #include "../script_fixture.h"
 #include "common/basics/owned.h"
 #include "common/basics/strings.h"
 #include "engine/app/window_messages.h"
 #include "engine/util/path.h"
 #include "engine/wire/job_messages.h"
+#include "fixtures/file_fixtures.h"
 #include "script/runtime/script.h"
 #include "support/process.h"
+#include "support/random_bytes.h"
 #include "support/relay.h"
 
 namespace qov::test {
