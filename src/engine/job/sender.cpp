@@ -156,6 +156,11 @@ bool FileSender::WaitOutPause() {
 
 void FileSender::OnReply(const CommMsg& message) {
     const auto reply = message.As<ResultBlock>();
+    // An attempt that failed has taken the old target with it, and a job that only updates now finds none.
+    if (wasAccepted_ && (reply.status == QovResult::FileNotFound || reply.status == QovResult::PathNotFound))
+        job_.NoteFailure({QovResult::IoError, ERROR_FILE_NOT_FOUND});
+    wasAccepted_ |= reply.status == QovResult::Ok;
+
     switch (reply.status) {
     case QovResult::Ok: return OnAccepted(reply);
     case QovResult::PathNotFound: return Skip(LogType::FolderMissing, Result::FolderAbsent);

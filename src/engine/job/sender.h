@@ -89,6 +89,7 @@ private:
     ByteHistogram histogram_;
     std::optional<SignatureTable> table_;
     std::optional<DeltaEncoder> encoder_;
+    bool wasAccepted_ = false;  // in this attempt or an earlier one
     bool expectsAcks_ = false;
     uint32_t unacknowledged_ = 0;
 };

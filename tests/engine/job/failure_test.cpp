@@ -237,6 +237,14 @@ TEST_P(JobFailure, ASourceThatEndsEarlyIsAReadError) {
     EXPECT_THAT(To(), IsEmpty());
 }
 
+TEST_P(JobFailure, AnUpdateThatLostItsTargetIsNoSuccessAtTheSecondAttempt) {
+    WriteSource();
+    WriteOldTarget();
+    const FileFault fault(FileOperation::Read, "from", ERROR_CRC);
+    rig.answer = AnswerMsg{.action = AnswerFlag::Retry};
+    EXPECT_EQ(Run(kOverwrite | JobFlag::UpdateOnly), QovResult::IoError);
+}
+
 TEST_P(JobFailure, AMoveSaysWhenItLeavesSomethingBehind) {
     dir.makeFolder("from\\empty");
     dir.write("to\\empty", "a file is in the way");
