@@ -54,7 +54,7 @@ public:
         SCOPED_TRACE(testing::Message() << "The first run gave " << first.exitCode << ": " << first.output);
         const bool undated = MarkWhatAKillLeftUndated();
         const Trees left = Read();
-        const Trees between = WithoutLeftovers(left);
+        Trees between = WithoutLeftovers(left);
         if (struck && !scenario_.victim.empty())
             TakeOverTheChange(between);
         ExpectNothingLost(scenario_, between);
@@ -141,7 +141,7 @@ private:
     }
 
     // A source changed under the statement, which may have gone by the old version or by the new one.
-    void TakeOverTheChange(const Trees& found) {
+    void TakeOverTheChange(Trees& found) {
         const std::string& path = scenario_.victim;
         Trees& trees = scenario_.trees;
         const FileState old = trees.source.files[path];
@@ -155,6 +155,10 @@ private:
         if (scenario_.fault == Fault::Shrinks) {
             EXPECT_TRUE(rest && rest->content == old.content.substr(0, old.content.size() / 3)) << Describe(rest);
             trees.source.files[path] = rest.value_or(old);
+        } else if (scenario_.statement.verb == Verb::Clone && copy && copy == trees.target.Find(path)) {
+            // It went after the purge had asked for it, and before it was sent.
+            trees.target.files.erase(path);
+            found.target.files.erase(path);
         }
     }
 

@@ -71,7 +71,10 @@ void ExpectDone(const Statement& statement, const Trees& before, const Trees& af
 void ExpectNothingLost(const Scenario& scenario, const Trees& after) {
     const Trees wanted = Predict(scenario.statement, scenario.trees);
     for (const History& file : Histories(scenario.trees, wanted, after)) {
-        if (file.before == file.wanted) {
+        const bool replacedByItsLike = file.side.tree == &Trees::target && scenario.statement.overwrite &&
+                                       scenario.statement.verb != Verb::Sync && file.before &&
+                                       file.before == scenario.trees.source.Find(file.path);
+        if (file.before == file.wanted && !replacedByItsLike) {
             EXPECT_TRUE(file.found == file.before) << "It was to stay as it was: the " << file;
         } else {
             EXPECT_TRUE(IsOnItsWay(file)) << "Neither old, new nor marked as partial: the " << file;
