@@ -155,8 +155,8 @@ private:
         if (scenario_.fault == Fault::Shrinks) {
             EXPECT_TRUE(rest && rest->content == old.content.substr(0, old.content.size() / 3)) << Describe(rest);
             trees.source.files[path] = rest.value_or(old);
-        } else if (scenario_.statement.verb == Verb::Clone && copy && copy == trees.target.Find(path)) {
-            // It went after the purge had asked for it, and before it was sent.
+        } else if (copy && copy == trees.target.Find(path) && !found.source.files.contains(path)) {
+            // It went before it was sent, and perhaps after the job that runs the other way had looked for it.
             trees.target.files.erase(path);
             found.target.files.erase(path);
         }
