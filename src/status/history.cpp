@@ -13,8 +13,8 @@ namespace {
 using Image = ScriptStepKind;
 
 // A line of the log begins "yyyymmdd hh:mm".
-struct TimeStamp {
-    explicit TimeStamp(std::string_view line) {
+struct HistTimeStamp {
+    explicit HistTimeStamp(std::string_view line) {
         const auto take = [&](size_t length) {
             const std::string piece(line.substr(0, length));
             line.remove_prefix(piece.size());
@@ -97,7 +97,7 @@ public:
             state_.settings = nullptr;
 
         if (state_.statement && !ContinuesFile(record_.type))
-            FinishFile();
+            HistAddCopyResult();
 
         if (IsStatementRecord(record_.type))
             StartsStatement(record_.type) ? OpenStatement() : Close(state_.statement);
@@ -120,12 +120,12 @@ private:
     std::string TimedText() const {
         if (!state_.full)
             return record_.text;
-        const TimeStamp stamp(line_);
+        const HistTimeStamp stamp(line_);
         return record_.text + " (" + stamp.date + ' ' + stamp.time + ')';
     }
 
     // Marks the way down to it, too.
-    void AddError(HTREEITEM parent, const LogRecord& failure) const {
+    void HistAddError(HTREEITEM parent, const LogRecord& failure) const {
         tree_.ExpandPath(Add(parent, {LogRecordReport(failure), Image::Error}));
         const HTREEITEM statement = parent == state_.call ? nullptr : state_.statement;
         for (const HTREEITEM node : {parent, statement, state_.call, state_.log})
@@ -138,13 +138,13 @@ private:
         AddRecord(state_.settings, record_.text);
     }
 
-    void FinishFile() {
+    void HistAddCopyResult() {
         const QovResult error = state_.pending.error;
         if (error == QovResult::Ok ? !state_.source.empty() : !IsQuestion(error)) {
             const Node line = FileLine(state_);
             const HTREEITEM node = Add(state_.statement, line);
             if (line.image == Image::Error)
-                AddError(node, state_.pending);
+                HistAddError(node, state_.pending);
         }
         if (record_.type == LogType::FileSkipped)
             Add(state_.statement, {"Skipping file " + state_.skipped, Image::FileSkipped});
@@ -160,7 +160,7 @@ private:
 
     void Close(HTREEITEM& node) {
         if (node && record_.error != QovResult::Ok)
-            AddError(node, record_);
+            HistAddError(node, record_);
         node = nullptr;
     }
 
@@ -180,7 +180,7 @@ private:
             return;
         AddRecord(state_.statement, action + (' ' + record_.text));
         if (record_.error != QovResult::Ok)
-            AddError(state_.statement, record_);
+            HistAddError(state_.statement, record_);
     }
 
     void AddByType() {
@@ -193,7 +193,7 @@ private:
         case LogType::FolderDeleted: return AddDeletion("Delete dir");
         case LogType::LogWriteOpen:
             if (state_.full)
-                state_.log = AddRecord(nullptr, TimeStamp(line_).date + "   " + record_.text);
+                state_.log = AddRecord(nullptr, HistTimeStamp(line_).date + "   " + record_.text);
             break;
         case LogType::LogWriteClose: state_.log = nullptr; break;
         case LogType::Call:

@@ -55,10 +55,12 @@ public:
 private:
     void SessStart();
     void SessBindScript();
+    void SessOnScriptEnd() { progress_.Post(KJ_SCRIPT_EVENT); }
     void SessNextStep(RunResult last);
     void SessEnd(RunResult outcome);
     void ReportFailure(QovResult result);
     void ReleaseScript();
+    void ShowChanges();
 
     void OnSheetReady() override { SessStart(); }
     void OnSheetMessage(UINT message) override;
@@ -83,6 +85,7 @@ private:
     bool cancelled_ = false;
 
     SheetFrame frame_;
+    PaneUpdates paneUpdates_;
     ProgressPage progress_{*this};
     HistoryPage history_;
     HistoryPage sessionHistory_{IDD_STATUS_SESSION_HISTORY, IDC_STATUS_SESSION_HISTORY, true, *this};
@@ -115,7 +118,7 @@ void SessionRun::SessStart() {
 
 void SessionRun::SessBindScript() {
     ScriptContext& script = *session_.script;
-    script.onStatementEnd = [this] { progress_.Post(KJ_SCRIPT_EVENT); };
+    script.onStatementEnd = [this] { SessOnScriptEnd(); };
     script.observer = this;
     script.promptOwner = session_.sheet;
     script.logTreePending = transfer_ != nullptr;
@@ -128,7 +131,8 @@ void SessionRun::SessBindScript() {
 
 void SessionRun::SessNextStep(RunResult last) {
     while (session_.script) {
-        const RunStep step = lines_ ? lines_->Next(last, cancelled_) : walker_->Next(last, cancelled_);
+        const RunStep step =
+            lines_ ? lines_->SessNextLine(last, cancelled_) : walker_->SessRunScriptSteps(last, cancelled_);
         if (step.kind == RunStep::Kind::Pause)
             return ZWLSetTimer(progress_.Window(), kRestartTimer, kRestartMilliseconds);
         if (step.kind == RunStep::Kind::End) {
@@ -170,6 +174,12 @@ void SessionRun::ReleaseScript() {
     }
 }
 
+void SessionRun::ShowChanges() {
+    if (session_.panes && !session_.closing)
+        paneUpdates_.Flush(*session_.panes);
+    progress_.Flush();
+}
+
 void SessionRun::SessEnd(RunResult outcome) {
     session_.result = outcome.result;
     session_.exResult = outcome.exResult;
@@ -184,7 +194,7 @@ void SessionRun::SessEnd(RunResult outcome) {
     }
     session_.state = SessionState::Ended;
     frame_.ShowEnded();
-    progress_.Flush();
+    ShowChanges();
     if (session_.closeOnFinish || outcome.result == QovResult::CommError)
         SessCancel(session_);
 }
@@ -201,7 +211,7 @@ void SessionRun::OnSheetTimer(int timer) {
         ZWLKillTimer(progress_.Window(), kRestartTimer);
         SessNextStep({});
     } else {
-        progress_.Flush();
+        ShowChanges();
         frame_.FollowMinimizing();
     }
 }
@@ -224,8 +234,7 @@ void SessionRun::OnRecord(const LogRecord& record, std::optional<size_t> host) {
     ScriptContext& script = *session_.script;
     if (!host)
         return progress_.StatusOnCommand(script, record);
-    if (session_.panes)
-        UpdatePanes(*session_.panes, script.stats[*host], record);
+    paneUpdates_.Note(script, record, *host);
     progress_.StatusOnEvent(script, record, *host);
 }
 

@@ -100,6 +100,16 @@ TEST(Rules, TypedTargetNeverPutsSeveralFilesOnOneName) {
         {Plan(TransferCommand::Move, {File("a")}), R"(E:\x\)", R"(C:\from\a)", R"(E:\x\a)"},
         {Plan(TransferCommand::Clone), R"(E:\x)", R"(C:\from\*.*)", R"(E:\x\*.*)"},
         {Plan(TransferCommand::Sync), R"(E:\*.doc)", R"(C:\from\*.doc)", R"(E:\*.doc)"},
+        // However it is written, it becomes the full path.
+        {Plan(TransferCommand::Clone), "new", R"(C:\from\*.*)", R"(D:\to\new\*.*)"},
+        {Plan(TransferCommand::Clone), "..", R"(C:\from\*.*)", R"(D:\*.*)"},
+        {Plan(TransferCommand::Clone), R"(\x)", R"(C:\from\*.*)", R"(D:\x\*.*)"},
+        {Plan(TransferCommand::Clone), " E:x//y/../ ", R"(C:\from\*.*)", R"(E:\x\*.*)"},
+        {Plan(TransferCommand::Clone), "%TEMP%", R"(C:\from\*.*)", R"(%TEMP%\*.*)"},
+        {Plan(TransferCommand::Clone), R"(\\server\share)", R"(C:\from\*.*)", R"(\\server\share\*.*)"},
+        {Plan(TransferCommand::Move, {Folder("a")}), "b", R"(C:\from\a\*.*)", R"(D:\to\b\*.*)"},
+        {Plan(TransferCommand::Move, {File("a")}), "b.txt", R"(C:\from\a)", R"(D:\to\b.txt)"},
+        {Plan(TransferCommand::Move, {File("a")}), ".", R"(C:\from\a)", R"(D:\to\a)"},
     };
     for (auto [plan, typed, source, target] : cases) {
         SetTypedTarget(plan, typed);
@@ -123,6 +133,7 @@ TEST(Rules, RecognisesATransferOntoOrIntoItsSource) {
         {Plan(Copy, {Folder("a"), File("b")}), R"(C:\from\*.bak)", false},
         {Plan(Copy, {Folder("a"), File("b")}), R"(C:\from\other)", false},
         {Plan(Sync), R"(C:\)", true},
+        {Plan(Clone), R"(C:\from\..)", true},
         {Plan(Clone), R"(C:\from\sub)", true},
     };
     for (auto [plan, typed, refused] : cases) {
@@ -154,6 +165,9 @@ TEST(Rules, WarnsBeforeReplacingADiskOrTheSystem) {
     EXPECT_EQ(disk.icon, ZWL_MB_WARNING);
     EXPECT_EQ(danger(TransferCommand::Clone, R"(D:\a\*.*)", R"(c:\*.*)").icon, ZWL_MB_ERROR);
     EXPECT_EQ(danger(TransferCommand::Sync, R"(c:\WINDOWS\*.*)", R"(D:\a\*.*)").icon, ZWL_MB_ERROR);
+
+    for (const char* target : {R"(C:\a\..\*.*)", R"(C:/Windows/.\*.*)", R"(%SystemRoot%\*.*)"})
+        EXPECT_EQ(danger(TransferCommand::Clone, R"(D:\a\*.*)", target).icon, ZWL_MB_ERROR) << target;
 
     EXPECT_EQ(danger(TransferCommand::Clone, R"(C:\*.*)", R"(D:\a\*.*)").text, "");
     EXPECT_EQ(danger(TransferCommand::Copy, R"(C:\a\*.*)", R"(C:\*.*)").text, "");

@@ -107,6 +107,25 @@ TEST_F(Transferring, MovesFromTheRemoteMachineIntoATypedFolder) {
     EXPECT_TRUE(Shows(Left, {"new"}));
 }
 
+TEST_F(Transferring, MoveNeverGivesTwoFilesOneName) {
+    for (const char* name : {"a.doc", "a.txt", "b.txt"})
+        local.write(name, name);
+    Open();
+    const auto moveAsBackups = [&](const Names& names) {
+        Select(Left, names);
+        const HWND question = Ask(IDM_MOVE, "Move");
+        Type(question, IDC_CONFIRM_TARGET, "*.bak");
+        Click(question, ZWL_IDOK);
+    };
+
+    moveAsBackups({"a.doc", "a.txt"});
+    EXPECT_THAT(AnswerMessageBox(kErrorBox), HasSubstr("a.bak"));
+    moveAsBackups({"a.doc", "b.txt"});
+    Dismiss(EndedSheet());
+    EXPECT_EQ(local.tree(), (Tree{{"a.txt", "a.txt"}}));
+    EXPECT_EQ(remote.tree(), (Tree{{"a.bak", "a.doc"}, {"b.bak", "b.txt"}}));
+}
+
 TEST_F(Transferring, SynchronizesBothWaysAndSkipsEverythingTheSecondTime) {
     local.write("mine.txt", "mine");
     remote.write("theirs\\file.txt", "theirs");
@@ -120,6 +139,7 @@ TEST_F(Transferring, SynchronizesBothWaysAndSkipsEverythingTheSecondTime) {
     const HWND sheet = Run(IDM_SYNC, "Synchronization");
     EXPECT_THAT(TreeLines(sheet, IDC_STATUS_HISTORY), Contains(HasSubstr("(Skipped due to timestamp)")));
     Dismiss(sheet);
+    EXPECT_TRUE(Shows(Remote, {"theirs", "mine.txt"}));
 }
 
 TEST_F(Transferring, CloneAsksBeforeReplacingTheSystemAndRemovesWhatTheSourceLacks) {
@@ -239,6 +259,19 @@ TEST_F(Transferring, CancelledCopyLeavesTheWindowReadyForTheNext) {
     Select(Left, {"small.txt"});
     Dismiss(Run(IDM_COPY, "Copy"));
     EXPECT_EQ(remote.read("small.txt"), "small");
+}
+
+TEST_F(Transferring, CancelledCopyShowsWhatItLeftOfTheOldFile) {
+    remote.write("large.bin", RandomBytes(kMegabyte / 2) + "old");
+    const HWND sheet = StartStalledCopy();
+    Click(sheet, IDCANCEL);
+    relay->resume();
+    EXPECT_EQ(AnswerMessageBox(kErrorBox), "Transfer cancelled");
+    Dismiss(sheet);
+
+    ASSERT_TRUE(remote.has("large.bin"));
+    const size_t left = remote.read("large.bin")->size();
+    EXPECT_TRUE(WaitUntil([&] { return Row(Remote, "large.bin").value_or(PaneRow{}).size == left; }));
 }
 
 TEST_F(Transferring, ClosingTheWindowEndsARunningCopy) {

@@ -65,6 +65,7 @@ struct Panes final : PaneObserver {
     void PaneRemovePath(std::string_view path, uint8_t pane) override {
         changes.push_back("-" + std::to_string(pane) + std::string(path));
     }
+    void PaneWriteFailed(std::string_view, uint8_t) override {}
 
     Texts changes;
 };

@@ -38,7 +38,7 @@ Walk RunSteps(std::vector<ScriptStep> steps, std::map<int, QovResult> failures =
     Walk walk;
     RunResult last;
     for (int count = 0;;) {
-        const RunStep step = walker.Next(std::exchange(last, {}), count >= cancelAt);
+        const RunStep step = walker.SessRunScriptSteps(std::exchange(last, {}), count >= cancelAt);
         if (step.kind == RunStep::Kind::End)
             return {walk.posted, step.outcome.result};
         if (step.statement.starts_with("SET"))
@@ -102,7 +102,9 @@ TEST(StepWalker, EveryConnectStartsAfreshWithItsOwnLoginAndSettings) {
                         Connect("1.0.0.1", login),
                         Connect("2.0.0.1"),
                         {Kind::Connect, "CONNECT book.kjc", {{Kind::Placeholder}}}}});
-    const auto next = [&](QovResult last = QovResult::Ok) { return walker.Next({last}, false).statement; };
+    const auto next = [&](QovResult last = QovResult::Ok) {
+        return walker.SessRunScriptSteps({last}, false).statement;
+    };
     EXPECT_EQ(next(), "SET LogDescription=\"Script file : a'b.kjs\"");
     next();
     EXPECT_TRUE(walker.UnloadGuest());

@@ -17,7 +17,7 @@ Texts AllLines(const TransferRequest& request, const QovOptions& options = {}, T
     TransferLines source(request, options, setting);
     Texts lines;
     while (!source.AllPosted())
-        lines.push_back(source.Next({}, false).statement);
+        lines.push_back(source.SessNextLine({}, false).statement);
     return lines;
 }
 

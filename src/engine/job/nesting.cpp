@@ -1,11 +1,8 @@
 #include "engine/job/nesting.h"
 
-#include <windows.h>
-
 #include <optional>
 #include <string>
 
-#include "engine/files/name_rules.h"
 #include "engine/job/target_name.h"
 #include "engine/util/path.h"
 #include "engine/util/text.h"
@@ -13,13 +10,9 @@
 namespace qov {
 namespace {
 
-// From the root, without dot steps, in upper case and with its backslash.
 std::optional<std::string> ComparableFolder(std::string_view folder) {
-    char full[kPathSize];
-    const DWORD length = GetFullPathNameA((std::string(folder) + '.').c_str(), sizeof full, full, nullptr);
-    if (length == 0 || length >= sizeof full)
-        return std::nullopt;
-    return QovStrUpr(WithBackslash(full));
+    const std::optional<std::string> full = FullFolder(folder);
+    return full ? std::optional(QovStrUpr(*full)) : std::nullopt;
 }
 
 }  // namespace

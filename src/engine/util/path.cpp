@@ -73,6 +73,15 @@ bool QovIsCompressedExt(std::string_view name) {
     return std::ranges::any_of(kExtensions, [&](auto known) { return EqualsIgnoringCase(known, extension); });
 }
 
+std::optional<std::string> FullFolder(std::string_view folder) {
+    char buffer[kPathSize];
+    const DWORD length = GetFullPathNameA((std::string(folder) + '.').c_str(), sizeof buffer, buffer, nullptr);
+    if (length == 0 || length >= sizeof buffer)
+        return std::nullopt;
+    const std::string full = buffer;
+    return QovPathSplitFile(full).file.empty() ? full : full + '\\';
+}
+
 std::optional<std::string> QovGetEnv(const char* name) {
     std::string value(GetEnvironmentVariableA(name, nullptr, 0), '\0');
     if (value.empty())

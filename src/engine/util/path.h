@@ -35,6 +35,10 @@ NameParts QovPathSplitExt(std::string_view name);
 // The reverse: no dot without an extension.
 std::string JoinName(std::string_view base, std::string_view extension);
 
+// From the root, without dot steps or doubled separators, and with its backslash. The disk is not looked at. Nothing
+// when the result does not fit kPathSize.
+std::optional<std::string> FullFolder(std::string_view folder);
+
 // The path inside Host:"..." or Guest:"...", as status reports write it.
 std::string_view QovPathStripSide(std::string_view text);
 

@@ -49,7 +49,6 @@ private:
         if (preview.IsWholeFolder())
             SetTypedTarget(preview, typed);
         SetText(IDC_CONFIRM_SOURCE, QovPathShorten(preview.sourcePath, kShownSourceLength));
-        // Without a target the files would go to wherever the other process happens to stand.
         Enable(ZWL_IDOK, !QovStrTrim(typed).empty());
     }
 

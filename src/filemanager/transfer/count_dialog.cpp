@@ -16,7 +16,7 @@ public:
     TransferTotals Result() const { return {sourceCount_->Sum(), targetCount_ ? targetCount_->Sum() : Totals{}}; }
 
 private:
-    void OnInit() override { ShowTotals({}); }
+    void OnInit() override { BrowseCountShow({}); }
 
     void OnAfterInit() override {
         Start(sourceCount_, source_);
@@ -37,14 +37,14 @@ private:
         const auto eitherIs = [&](FolderCount::State state) {
             return sourceCount_->Progress() == state || (targetCount_ && targetCount_->Progress() == state);
         };
-        ShowTotals(Result().source + Result().target);
+        BrowseCountShow(Result().source + Result().target);
         if (eitherIs(FolderCount::State::Stopped))
             End(ZWL_IDCANCEL);
         else if (!eitherIs(FolderCount::State::Counting))
             End(ZWL_IDOK);
     }
 
-    void ShowTotals(const Totals& totals) const {
+    void BrowseCountShow(const Totals& totals) const {
         SetItemNumber(Window(), IDC_COUNTING_FILES, totals.files);
         SetItemNumber64(Window(), IDC_COUNTING_BYTES, totals.bytes);
     }

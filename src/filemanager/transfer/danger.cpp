@@ -9,7 +9,9 @@ namespace qov {
 namespace {
 
 std::optional<Danger> DangerAt(std::string_view path, bool clone, std::string_view windowsFolder) {
-    const std::string folder(QovPathSplitFile(path).folder);
+    // Like the Windows folder, variables are taken to be the same on both machines.
+    const std::string expanded = QovExpandEnv(path).value_or(std::string(path));
+    const std::string folder = FullFolder(QovPathSplitFile(expanded).folder).value_or("");
     const bool isRoot = !folder.empty() && folder == DriveRoot(folder.front());
     const bool holdsWindows =
         isRoot ? StartsWithPath(windowsFolder, folder) : SameFolder(folder, WithBackslash(windowsFolder));

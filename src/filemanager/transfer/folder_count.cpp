@@ -10,7 +10,7 @@ FolderCount::FolderCount(PaneClient& client, CountPlan plan, CountMode mode, std
       mode_(mode),
       onProgress_(std::move(onProgress)),
       listener_(client, [this](const CommMsg& reply) { OnReply(reply); }) {
-    RequestNext();
+    BrowseCountFolders();
 }
 
 FolderCount::~FolderCount() {
@@ -18,7 +18,7 @@ FolderCount::~FolderCount() {
         client_.StopCount();
 }
 
-void FolderCount::RequestNext() {
+void FolderCount::BrowseCountFolders() {
     // A path too long to ask for is left to the transfer, which reports it.
     while (next_ < plan_.paths.size()) {
         if (client_.BrowseReqCount({mode_, plan_.paths[next_++]}))
@@ -36,7 +36,7 @@ void FolderCount::OnReply(const CommMsg& message) {
         state_ = State::Stopped;
     } else if (reply.status != CountStatus::Counting) {
         plan_.known = plan_.known + std::exchange(running_, {});
-        RequestNext();
+        BrowseCountFolders();
     }
     onProgress_();
 }

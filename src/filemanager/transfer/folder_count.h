@@ -20,7 +20,7 @@ public:
     Totals Sum() const { return plan_.known + running_; }
 
 private:
-    void RequestNext();
+    void BrowseCountFolders();
     void OnReply(const CommMsg& message);
 
     PaneClient& client_;

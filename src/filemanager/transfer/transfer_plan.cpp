@@ -1,7 +1,9 @@
 #include "filemanager/transfer/transfer_plan.h"
 
 #include <algorithm>
+#include <set>
 
+#include "engine/job/target_name.h"
 #include "engine/util/path.h"
 #include "engine/util/text.h"
 #include "filemanager/model/folder_path.h"
@@ -20,6 +22,35 @@ bool MatchesMask(const RowName& name, std::string_view mask) {
     };
     const NameParts wanted = QovPathSplitExt(mask);
     return matches(wanted.base, name.base) && matches(wanted.extension, name.extension);
+}
+
+// The folder that the plan was made for, before anything was typed.
+std::string TargetFolderOf(const TransferPlan& plan) {
+    const std::string folder(QovPathSplitFile(plan.targetPath).folder);
+    const bool namesSelectedFolder = plan.entries.size() == 1 && plan.folders == 1;
+    return namesSelectedFolder ? ParentFolder(folder).value_or(folder) : folder;
+}
+
+// A job would look for a relative path wherever its process happens to stand.
+std::string FullTarget(std::string_view typed, const std::string& folder) {
+    std::string path(QovStrTrim(typed));
+    std::ranges::replace(path, '/', '\\');
+    if (path.starts_with('%') || path.starts_with(R"(\\)"))
+        return path;
+
+    const auto hasDrive = [](std::string_view text) { return text.find(':') == 1; };
+    if (hasDrive(path))
+        path = DriveRoot(path.front()) + path.substr(2);
+    else if (path.starts_with('\\') && hasDrive(folder))
+        path = DriveRoot(folder.front()) + path;
+    else
+        path = folder + path;
+
+    if (const std::string_view last = QovPathSplitFile(path).file; last == "." || last == "..")
+        path += '\\';
+    const PathParts parts = QovPathSplitFile(path);
+    const std::optional<std::string> full = FullFolder(parts.folder);
+    return full ? *full + std::string(parts.file) : path;
 }
 
 }  // namespace
@@ -47,16 +78,17 @@ std::optional<TransferPlan> PlanTransfer(TransferCommand command, std::string_vi
 }
 
 void SetTypedTarget(TransferPlan& plan, std::string_view typed) {
-    plan.targetPath = typed;
+    plan.targetPath = FullTarget(typed, TargetFolderOf(plan));
+    const std::string lastPart(QovPathSplitFile(plan.targetPath).file);
     if (plan.IsSingleFile()) {
-        if (QovPathSplitFile(typed).file.empty())
+        if (lastPart.empty())
             plan.targetPath += QovPathSplitFile(plan.sourcePath).file;
         return;
     }
 
     // Taken as a file name, it would be that of every file.
-    if (QovPathSplitFile(typed).file.find('*') == typed.npos)
-        plan.targetPath = WithBackslash(typed).append(plan.entries.size() > 1 ? "" : kAllFiles);
+    if (lastPart.find('*') == lastPart.npos)
+        plan.targetPath = WithBackslash(plan.targetPath).append(plan.entries.size() > 1 ? "" : kAllFiles);
     if (plan.IsWholeFolder())
         plan.sourcePath = std::string(QovPathSplitFile(plan.sourcePath).folder).append(MaskOf(plan.targetPath));
 }
@@ -69,11 +101,23 @@ bool TargetsItsSource(const TransferPlan& plan) {
     if (!plan.includeSubfolders)
         return false;
     if (plan.entries.size() <= 1)
-        return StartsWithPath(target, source) ||
-               (plan.command == TransferCommand::Sync && StartsWithPath(source, target));
+        return StartsWithPath(target, source) || (plan.IsWholeFolder() && StartsWithPath(source, target));
     return std::ranges::any_of(plan.entries, [&](const PaneRow& row) {
         return row.name.IsFolder() && StartsWithPath(target, std::string(source) + row.name.base + '\\');
     });
+}
+
+std::optional<std::string> FindNameMovedOntoTwice(const TransferPlan& plan) {
+    if (plan.command != TransferCommand::Move)
+        return std::nullopt;
+    const NameMapping names(kAllFiles, MaskOf(plan.targetPath));
+    std::set<std::string> taken;
+    for (const PaneRow& row : plan.entries) {
+        const std::string name = names.Apply(row.name.Full());
+        if (!row.name.IsFolder() && !taken.insert(QovStrUpr(name)).second)
+            return name;
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> FindPathWithVariable(const TransferPlan& plan) {

@@ -36,12 +36,17 @@ struct TransferPlan {
 std::optional<TransferPlan> PlanTransfer(TransferCommand command, std::string_view sourceFolder,
                                          std::string_view targetFolder, std::vector<PaneRow> rows);
 
-// Takes the target that the user typed. For a whole folder its mask becomes that of the source too.
+// Takes the target that the user typed; a relative one starts at the target pane's folder. For a whole folder its mask
+// becomes that of the source too.
 void SetTypedTarget(TransferPlan& plan, std::string_view typed);
 
-// On one machine: whether files would be put onto themselves, which waits for ever for their lock, or a folder into
-// itself, which keeps finding its own copies.
+// On one machine: whether files would be put onto themselves, which waits for ever for their lock, a folder into
+// itself, which keeps finding its own copies, or a clone over its own source.
 bool TargetsItsSource(const TransferPlan& plan);
+
+// A mask such as "*.bak" can give two files one name. Each has a job of its own, so the second would replace the only
+// copy of the first.
+std::optional<std::string> FindNameMovedOntoTwice(const TransferPlan& plan);
 
 // Jobs expand environment variables, and a path has no way to say that it means a percent sign. This is the first of
 // the plan's paths that would thus lead to another item than the one in the pane.

@@ -3,6 +3,7 @@
 #include <rurov.h>
 
 #include <bit>
+#include <utility>
 
 #include "common/basics/fixed_text.h"
 #include "common/basics/scope_exit.h"
@@ -43,10 +44,13 @@ bool NamesWhatThePanesShow(HWND owner, const TransferPlan& plan) {
 }
 
 bool IsPossible(HWND owner, const TransferPlan& plan, const BrowsePane& source, const BrowsePane& target) {
-    const bool possible = source.Client().Peer().node != target.Client().Peer().node || !TargetsItsSource(plan);
-    if (!possible)
-        ShowErrorBox(owner, "The target is the source itself, or lies inside it.");
-    return possible;
+    if (source.Client().Peer().node == target.Client().Peer().node && TargetsItsSource(plan))
+        ShowErrorBox(owner, "The target is the source itself, or one of them lies inside the other.");
+    else if (const auto name = FindNameMovedOntoTwice(plan))
+        ShowErrorBox(owner, "Two of the files would be moved to the same name : " + *name);
+    else
+        return true;
+    return false;
 }
 
 bool AcceptsDanger(HWND owner, const TransferPlan& plan) {
@@ -180,19 +184,24 @@ QovResult Transfers::BrowseRunSession(const Operation& operation, const Transfer
 
     sheetIsOpen_ = true;
     const ScopeExit closed([this] { sheetIsOpen_ = false; });
-    if (TransferStatusSheet(session) < 0 && session.result == QovResult::Ok)
-        session.result = QovResult::InternalError;
+    TransferStatusSheet(session);
 
-    if (closing_ || session.endSession || session.result == QovResult::CommError) {
+    if (closing_ || session.endSession || session.result == QovResult::CommError)
         PostMessageA(panes_.Window(), WM_CLOSE, 0, 0);
-    } else if (panes_[panes_.Active().Id() == PaneId::Remote ? PaneId::Remote : PaneId::Left]
-                   .List()
-                   .Sort()
-                   .autoArrange) {
+    else
+        TidyPanes(operation);
+    return session.result;
+}
+
+void Transfers::TidyPanes(const Operation& operation) {
+    for (BrowsePane* pane : std::exchange(stalePanes_, {}))
+        pane->Refresh();
+
+    const PaneId activeSide = panes_.Active().Id() == PaneId::Remote ? PaneId::Remote : PaneId::Left;
+    if (panes_[activeSide].List().Sort().autoArrange) {
         operation.source.List().ResortIfAutoArrange();
         operation.target.List().ResortIfAutoArrange();
     }
-    return session.result;
 }
 
 void Transfers::PaneAddCopiedItem(std::string_view sourcePath, std::string_view targetPath, std::string& lastFolder,
@@ -207,6 +216,11 @@ void Transfers::PaneAddCopiedItem(std::string_view sourcePath, std::string_view 
 void Transfers::PaneRemovePath(std::string_view path, uint8_t pane) {
     if (pane < kAllPanes.size())
         qov::PaneRemovePath(panes_[kAllPanes[pane]], path);
+}
+
+void Transfers::PaneWriteFailed(std::string_view path, uint8_t pane) {
+    if (pane < kAllPanes.size() && FindRowOnPath(panes_[kAllPanes[pane]].Folder(), path))
+        stalePanes_.insert(&panes_[kAllPanes[pane]]);
 }
 
 }  // namespace qov

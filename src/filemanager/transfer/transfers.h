@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string_view>
 
 #include "filemanager/pane/pane_set.h"
@@ -61,10 +62,12 @@ private:
     bool Confirm(Operation& operation) const;
     TransferRequest RequestFor(const Operation& operation) const;
     QovResult BrowseRunSession(const Operation& operation, const TransferTotals& totals);
+    void TidyPanes(const Operation& operation);
 
     void PaneAddCopiedItem(std::string_view sourcePath, std::string_view targetPath, std::string& lastFolder,
                            uint8_t targetPane, uint8_t sourcePane) override;
     void PaneRemovePath(std::string_view path, uint8_t pane) override;
+    void PaneWriteFailed(std::string_view path, uint8_t pane) override;
 
     PaneSet& panes_;
     OptionsEditor editOptions_;
@@ -73,6 +76,7 @@ private:
     QvSession remoteSession_;
     QvSession localSession_;
 
+    std::set<BrowsePane*> stalePanes_;  // to be listed again when the sheet has closed
     bool copiedAny_ = false;
     bool busy_ = false;
     bool sheetIsOpen_ = false;

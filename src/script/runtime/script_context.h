@@ -58,7 +58,6 @@ struct ScriptHostStats {
     // Shared with the observer.
     bool fileOpen = false;       // the script sets it when a file is opened
     bool deletePending = false;  // the script clears it when a file is named
-    std::string lastFolder;      // the script empties it at every record without a host
 
     // The observer's own.
     uint32_t filesTotal = 0;

@@ -103,7 +103,6 @@ void ScriptLog::ScriptLogRecord(const LogRecord& record) {
         ScriptFlushPending(host);
         script_.stats[host].sourceName.clear();
         script_.stats[host].targetName.clear();
-        script_.stats[host].lastFolder.clear();
     }
     if (record.type != LogType::Connect && record.type != LogType::ConnectEnd)
         ScriptLogLine(record);

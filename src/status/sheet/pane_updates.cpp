@@ -1,39 +1,59 @@
 #include "status/sheet/pane_updates.h"
 
+#include <utility>
+
 #include "engine/util/path.h"
 
 namespace qov {
 namespace {
 
+std::string PathIn(std::string_view text) {
+    return std::string(QovPathStripSide(text));
+}
+
 std::string FolderOf(const LogRecord& record) {
-    const std::string path(QovPathStripSide(record.text));
+    const std::string path = PathIn(record.text);
     return QovPathSplitFile(path).file.empty() ? path : path + '\\';
 }
 
 }  // namespace
 
-void UpdatePanes(PaneObserver& panes, ScriptHostStats& channel, const LogRecord& record) {
-    if (channel.sourceSide == ScriptHostStats::kNoSide)
+void PaneUpdates::Note(ScriptContext& script, const LogRecord& record, size_t channel) {
+    ScriptHostStats& stats = script.stats[channel];
+    if (stats.sourceSide == ScriptHostStats::kNoSide)
         return;
-    const bool ok = record.error == QovResult::Ok;
-    const auto added = [&](std::string_view source, std::string_view target) {
-        panes.PaneAddCopiedItem(source, target, channel.lastFolder, channel.targetSide, channel.sourceSide);
-    };
 
-    if (record.type == LogType::WriteClose && !channel.deletePending) {
-        if (ok)
-            added(QovPathStripSide(channel.sourceName), QovPathStripSide(channel.targetName));
-        else
-            panes.PaneRemovePath(QovPathStripSide(channel.targetName), channel.targetSide);
-    } else if (record.type == LogType::DeltaCancelled) {
-        channel.deletePending = true;
-    } else if (record.type == LogType::FileDeleted && ok) {
-        panes.PaneRemovePath(QovPathStripSide(channel.sourceName), channel.sourceSide);
-    } else if (record.type == LogType::FolderDeleted && ok) {
-        panes.PaneRemovePath(FolderOf(record), channel.sourceSide);
+    const bool ok = record.error == QovResult::Ok;
+    if (record.type == LogType::DeltaCancelled) {
+        stats.deletePending = true;
+    } else if (record.type == LogType::WriteClose && !ok) {
+        changes_.push_back([path = PathIn(stats.targetName), pane = stats.targetSide](PaneObserver& panes) {
+            panes.PaneWriteFailed(path, pane);
+        });
+    } else if (record.type == LogType::WriteClose && !stats.deletePending) {
+        NoteAdded(stats, channel, PathIn(stats.sourceName), PathIn(stats.targetName));
     } else if (record.type == LogType::FolderCreated && ok) {
-        added(FolderOf(record), FolderOf(record));
+        NoteAdded(stats, channel, FolderOf(record), FolderOf(record));
+    } else if (record.type == LogType::FileDeleted && ok) {
+        NoteRemoved(stats, PathIn(stats.sourceName));
+    } else if (record.type == LogType::FolderDeleted && ok) {
+        NoteRemoved(stats, FolderOf(record));
     }
+}
+
+void PaneUpdates::Flush(PaneObserver& panes) {
+    for (const auto& change : std::exchange(changes_, {}))
+        change(panes);
+}
+
+void PaneUpdates::NoteAdded(const ScriptHostStats& stats, size_t channel, std::string source, std::string target) {
+    changes_.push_back([=, this, to = stats.targetSide, from = stats.sourceSide](PaneObserver& panes) {
+        panes.PaneAddCopiedItem(source, target, lastFolders_[channel], to, from);
+    });
+}
+
+void PaneUpdates::NoteRemoved(const ScriptHostStats& stats, std::string path) {
+    changes_.push_back([=, pane = stats.sourceSide](PaneObserver& panes) { panes.PaneRemovePath(path, pane); });
 }
 
 }  // namespace qov

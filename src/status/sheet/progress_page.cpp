@@ -189,7 +189,9 @@ void ProgressPage::StatusRefresh(ScriptContext& script) {
 
     const uint64_t done = Sum(script, &ScriptHostStats::totalDone);
     changes_[IDC_STATUS_BYTES_DONE] = done;
-    changes_[IDC_STATUS_BAR] = Percent{QovInt64Percent(Sum(script, &ScriptHostStats::totalSize), done)};
+    // Nothing is counted before a script's run, so its bar waits for the end.
+    if (const uint64_t expected = Sum(script, &ScriptHostStats::totalSize))
+        changes_[IDC_STATUS_BAR] = Percent{QovInt64Percent(expected, done)};
     changes_[IDC_STATUS_ELAPSED] = QovSecondsToText(std::max<int64_t>(now - script.stats[0].runStart, 0));
     if (const auto seconds = EstimatedSeconds(script))
         changes_[IDC_STATUS_ESTIMATE] = QovSecondsToText(*seconds);

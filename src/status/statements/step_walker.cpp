@@ -68,7 +68,7 @@ StepWalker::Reaction StepWalker::ReactTo(QovResult result) const {
     }
 }
 
-RunStep StepWalker::Next(RunResult last, bool cancelled) {
+RunStep StepWalker::SessRunScriptSteps(RunResult last, bool cancelled) {
     if (cancelled && ReactTo(last.result) != Reaction::Abort)
         last = {QovResult::Cancelled};
     const Reaction reaction = ReactTo(last.result);

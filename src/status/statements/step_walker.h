@@ -7,15 +7,15 @@
 #include "script/language/cmd_line.h"
 #include "status/run_request.h"
 #include "status/statements/host_list.h"
-#include "status/statements/statement_source.h"
+#include "status/statements/run_step.h"
 
 namespace qov {
 
-class StepWalker final : public StatementSource {
+class StepWalker {
 public:
     explicit StepWalker(const ScriptRequest& script);
 
-    RunStep Next(RunResult last, bool cancelled) override;
+    RunStep SessRunScriptSteps(RunResult last, bool cancelled);
 
     // What the latest SET UnloadGuest said.
     bool UnloadGuest() const { return unloadGuest_; }

@@ -144,7 +144,7 @@ TransferLines::TransferLines(const TransferRequest& request, const QovOptions& o
         lines_.push_back(CopyLine(request, options, EntryPaths(request, entry)));
 }
 
-RunStep TransferLines::Next(RunResult last, bool cancelled) {
+RunStep TransferLines::SessNextLine(RunResult last, bool cancelled) {
     if (cancelled && !last.Failed())
         last = {QovResult::Cancelled};
     return last.Failed() || AllPosted() ? RunStep::End(last) : RunStep::Post(lines_[position_++]);

@@ -6,14 +6,14 @@
 
 #include "qov/options.h"
 #include "status/run_request.h"
-#include "status/statements/statement_source.h"
+#include "status/statements/run_step.h"
 
 namespace qov {
 
 // The first name or path of the request that cannot go into a statement.
 std::optional<std::string> FindUnsafeName(const TransferRequest& request);
 
-class TransferLines final : public StatementSource {
+class TransferLines {
 public:
     struct Setting {
         bool connected = false;  // The script was kept from an earlier operation.
@@ -23,7 +23,7 @@ public:
     TransferLines(const TransferRequest& request, const QovOptions& options, Setting setting);
 
     // The first failure ends the run.
-    RunStep Next(RunResult last, bool cancelled) override;
+    RunStep SessNextLine(RunResult last, bool cancelled);
 
     bool AllPosted() const { return position_ == lines_.size(); }
 

@@ -1,4 +1,4 @@
-// What decides a run's statements, one after another.
+// What a run does next, given the result of the statement posted last: that is Ok at the start and after a pause.
 #pragma once
 
 #include <algorithm>
@@ -26,14 +26,6 @@ struct RunStep {
     Kind kind = Kind::End;
     std::string statement;
     RunResult outcome;  // Of the whole run.
-};
-
-class StatementSource {
-public:
-    virtual ~StatementSource() = default;
-
-    // `last` is the result of the statement posted last; Ok at the start and after a pause.
-    virtual RunStep Next(RunResult last, bool cancelled) = 0;
 };
 
 // The statement that names the run in the log. Nothing in `name` can get out of its quotes.
