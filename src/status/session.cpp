@@ -22,6 +22,8 @@ constexpr int kRestartTimer = 0;
 constexpr unsigned kRestartMilliseconds = 500;
 constexpr int kDisplayTimer = 1;
 constexpr unsigned kDisplayMilliseconds = 100;
+constexpr int kPaneTimer = 2;
+constexpr unsigned kPaneMilliseconds = 500;
 
 void EndScript(QvSession& session) {
     if (session.script)
@@ -60,7 +62,7 @@ private:
     void SessEnd(RunResult outcome);
     void ReportFailure(QovResult result);
     void ReleaseScript();
-    void ShowChanges();
+    void UpdatePanes();
 
     void OnSheetReady() override { SessStart(); }
     void OnSheetMessage(UINT message) override;
@@ -98,6 +100,7 @@ void SessionRun::SessStart() {
     progress_.SetChecked(IDC_STATUS_END_SESSION, session_.endSession);
     progress_.Enable(IDC_STATUS_END_SESSION, transfer_ != nullptr);
     ZWLSetTimer(progress_.Window(), kDisplayTimer, kDisplayMilliseconds);
+    ZWLSetTimer(progress_.Window(), kPaneTimer, kPaneMilliseconds);
 
     // The connection of a kept script may have broken since.
     if (session_.script && session_.script->hostCount == 0)
@@ -174,10 +177,9 @@ void SessionRun::ReleaseScript() {
     }
 }
 
-void SessionRun::ShowChanges() {
+void SessionRun::UpdatePanes() {
     if (session_.panes && !session_.closing)
         paneUpdates_.Flush(*session_.panes);
-    progress_.Flush();
 }
 
 void SessionRun::SessEnd(RunResult outcome) {
@@ -194,7 +196,8 @@ void SessionRun::SessEnd(RunResult outcome) {
     }
     session_.state = SessionState::Ended;
     frame_.ShowEnded();
-    ShowChanges();
+    progress_.Flush();
+    UpdatePanes();
     if (session_.closeOnFinish || outcome.result == QovResult::CommError)
         SessCancel(session_);
 }
@@ -210,8 +213,10 @@ void SessionRun::OnSheetTimer(int timer) {
     if (timer == kRestartTimer) {
         ZWLKillTimer(progress_.Window(), kRestartTimer);
         SessNextStep({});
+    } else if (timer == kPaneTimer) {
+        UpdatePanes();
     } else {
-        ShowChanges();
+        progress_.Flush();
         frame_.FollowMinimizing();
     }
 }

@@ -107,7 +107,15 @@ void BrowsePane::ChangeWithMirror(const std::function<void(BrowsePane&)>& change
         change(*mirror);
 }
 
+void BrowsePane::HoldPainting() {
+    if (!std::exchange(paintingHeld_, true))
+        ZWLSetRedraw(window_, Controls().list, false);
+    OnListChanged();
+}
+
 void BrowsePane::OnTimer() {
+    if (std::exchange(paintingHeld_, false))
+        ZWLSetRedraw(window_, Controls().list, true);
     ShowArrivedRows();
     if (arrived_.empty()) {
         ZWLKillTimer(window_, TimerId());

@@ -72,6 +72,9 @@ public:
     // Changes this pane's list, and that of its mirror pane if it has one.
     void ChangeWithMirror(const std::function<void(BrowsePane&)>& change);
 
+    // For a burst of changes: the list is painted once, when the window next has time.
+    void HoldPainting();
+
     // The window passes on its timer TimerId(), and the list's changes of selection.
     int TimerId() const { return Controls().list; }
     void OnTimer();
@@ -119,6 +122,7 @@ private:
     std::deque<PaneRow> arrived_;
     bool listingEnded_ = false;
     bool timerRunning_ = false;
+    bool paintingHeld_ = false;
     SelectionTotals selection_;
 };
 

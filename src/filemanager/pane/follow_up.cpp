@@ -33,12 +33,16 @@ void PaneAddCopiedItem(const BrowsePane& source, std::string_view sourcePath, Br
     if (row->name.extension != copy->name.extension)
         row->image = target.Icons().ImageFor(copy->name);
     row->name = copy->name;
+    target.HoldPainting();
     target.List().Put(*row);
 }
 
 void PaneRemovePath(BrowsePane& pane, std::string_view path) {
-    if (const auto row = FindRowOnPath(pane.Folder(), path); row && row->isTheItem)
-        pane.List().PaneRemoveItem(row->name);
+    const auto row = FindRowOnPath(pane.Folder(), path);
+    if (!row || !row->isTheItem)
+        return;
+    pane.HoldPainting();
+    pane.List().PaneRemoveItem(row->name);
 }
 
 }  // namespace qov
