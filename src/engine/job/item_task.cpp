@@ -16,6 +16,8 @@ QovResult JobState::Exclusion(const KJFileEntry& file) const {
 DWORD SourceItem::CheckNames() const {
     if (target.size() >= kNameFieldSize)
         return ERROR_FILENAME_EXCED_RANGE;
+    if (misread)
+        return ERROR_INVALID_NAME;
     return entry.name.empty() ? ERROR_SUCCESS : CheckReachable(folder, entry.name);
 }
 

@@ -36,6 +36,8 @@ struct SourceItem {
     std::string folder;  // with its separator
     KJFileEntry entry;   // without a name when the folder itself is meant
     std::string target;  // on the other side
+    // The other side would take a part of the name for a variable, and so write to another file.
+    bool misread = false;
 
     std::string Path() const { return folder + entry.name; }
 

@@ -52,6 +52,13 @@ SourceItem FTJob::CurrentFolderItem() const {
     return {folders_.Folder(), {}, targetFolder_ + std::string(folders_.Relative())};
 }
 
+// A served end expands the whole of a name. Its variables are taken to be those of this machine.
+SourceItem FTJob::ToSend(SourceItem item) const {
+    const std::string found = std::string(folders_.Relative()) + (names_.IsFixed() ? "" : item.entry.name);
+    item.misread = job_.session.IsSlot() && HoldsVariable(found);
+    return item;
+}
+
 // ---- The files of a folder ----
 
 void FTJob::BeginFolder() {
@@ -94,7 +101,7 @@ void FTJob::OnFolderWithoutFiles() {
     if (namedFile && folders_.AtTop())
         End({QovResult::FileNotFound});
     else if (!namedFile && job_.session.PeerHello().rights.has(Right::EmptyFolders))
-        task_ = std::make_unique<FolderSender>(job_, CurrentFolderItem());
+        task_ = std::make_unique<FolderSender>(job_, ToSend(CurrentFolderItem()));
     else
         unsent_.push_back(folders_.Folder());
 }
@@ -156,7 +163,7 @@ void FTJob::FTJobSend(SourceItem item) {
     JobFlags flags = job_.flags;
     if (flags.has(JobFlag::DeleteSource) && !movedNames_.insert(QovStrUpr(name)).second)
         flags.clear(JobFlag::OverwriteExisting);
-    task_ = std::make_unique<FileSender>(job_, std::move(item), flags);
+    task_ = std::make_unique<FileSender>(job_, ToSend(std::move(item)), flags);
 }
 
 void FTJob::StartPurger(SourceItem item) {

@@ -36,6 +36,7 @@ private:
     bool IsPurge() const { return job_.flags.has(JobFlag::Purge); }
     bool HasPendingTask() const { return task_ && task_->Outcome() == ItemTask::Result::Pending; }
     SourceItem CurrentFolderItem() const;
+    SourceItem ToSend(SourceItem item) const;
 
     void BeginFolder();
     void FTJobEnumFiles();

@@ -78,8 +78,7 @@ std::optional<std::string> FullFolder(std::string_view folder) {
     const DWORD length = GetFullPathNameA((std::string(folder) + '.').c_str(), sizeof buffer, buffer, nullptr);
     if (length == 0 || length >= sizeof buffer)
         return std::nullopt;
-    const std::string full = buffer;
-    return QovPathSplitFile(full).file.empty() ? full : full + '\\';
+    return WithBackslash(buffer);
 }
 
 std::optional<std::string> QovGetEnv(const char* name) {
@@ -103,6 +102,10 @@ std::optional<std::string> QovExpandEnv(std::string_view text) {
     }
     Trace("qov qov after expand %s", result.c_str());
     return result.size() < kPathSize ? std::optional(std::move(result)) : std::nullopt;
+}
+
+bool HoldsVariable(std::string_view text) {
+    return text.find('%') != text.npos && QovExpandEnv(text) != text;
 }
 
 }  // namespace qov

@@ -53,4 +53,7 @@ std::optional<std::string> QovGetEnv(const char* name);
 // The text with its %VARIABLES% replaced. Nothing when the result does not fit kPathSize.
 [[nodiscard]] std::optional<std::string> QovExpandEnv(std::string_view text);
 
+// Whether expanding would change it.
+bool HoldsVariable(std::string_view text);
+
 }  // namespace qov

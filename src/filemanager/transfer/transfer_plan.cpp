@@ -124,8 +124,7 @@ std::optional<std::string> FindPathWithVariable(const TransferPlan& plan) {
     std::vector<std::string> paths{plan.sourcePath, plan.targetPath};
     for (const PaneRow& row : plan.entries)
         paths.push_back(row.name.Full());
-    const auto expands = [](const std::string& path) { return QovExpandEnv(path).value_or(path) != path; };
-    const auto found = std::ranges::find_if(paths, expands);
+    const auto found = std::ranges::find_if(paths, HoldsVariable);
     return found == paths.end() ? std::nullopt : std::optional(*found);
 }
 

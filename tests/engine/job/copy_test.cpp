@@ -175,6 +175,24 @@ TEST_P(JobCopy, MoveAsksBeforeItOverwritesWhatItHasJustMoved) {
     EXPECT_EQ(dir.read("to\\a.bak"), "from\\a.doc");
 }
 
+TEST_P(JobCopy, MoveLosesNoFileWhoseNameLooksLikeAVariable) {
+    SetEnvironmentVariableA("QOV_NAME", "plain");
+    const Tree lookAlikes{{"%QOV_NAME%.txt", "1"}, {"%QOV_NAME%\\", ""}, {"%QOV_NAME%\\a.txt", "2"}};
+    dir.write("from\\%QOV_NAME%.txt", "1");
+    dir.write("from\\%QOV_NAME%\\a.txt", "2");
+    for (const std::string name : {"plain.txt", "plain\\a.txt", "a%20b%20c.txt"})
+        dir.write("from\\" + name, name);
+    Tree expected = From();
+    Run(kMove);
+
+    // Only a Host expands the names that it is sent.
+    if (!GetParam()) {
+        EXPECT_EQ(From(), lookAlikes);
+        std::erase_if(expected, [&](const auto& item) { return lookAlikes.contains(item.first); });
+    }
+    EXPECT_EQ(To(), expected);
+}
+
 TEST_P(JobCopy, SynchronizeKeepsTheNewerFile) {
     for (const auto& [name, year] : {std::pair("newer", 2021), {"older", 2019}, {"same", 2020}}) {
         SetWriteTime(dir.write(std::string("from\\") + name, "from"), MakeDate(static_cast<uint16_t>(year)));
