@@ -30,6 +30,8 @@ struct QvSession {
     // Ends a script that was kept.
     ~QvSession();
 
+    bool IsUnderWay() const { return state != SessionState::Idle && state != SessionState::Ended; }
+
     // For the owner to set before each run.
     std::variant<TransferRequest, ScriptRequest> request;
     HWND owner = nullptr;

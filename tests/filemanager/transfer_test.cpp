@@ -280,15 +280,11 @@ TEST_F(Transferring, ClosingTheWindowEndsARunningCopy) {
     EXPECT_FALSE(IsWindow(sheet));
 }
 
-TEST_F(Transferring, LostPeerEndsTheCopyAndTheWindow) {
+TEST_F(Transferring, LostPeerIsReportedBeforeTheWindowCloses) {
     StartStalledCopy();
     relay->cut();
-    EXPECT_TRUE(WaitUntil([&] {
-        // The sheet says so only if its own link is the first to notice.
-        if (const HWND box = FindTopWindow(kErrorBox))
-            PostMessageA(box, WM_COMMAND, IDOK, 0);
-        return !IsWindow(window);
-    }));
+    EXPECT_EQ(AnswerMessageBox(kErrorBox), "Script Error : Communication Error.");
+    EXPECT_TRUE(WaitUntilClosed(window));
 }
 
 }  // namespace

@@ -87,9 +87,13 @@ void Transfers::Shutdown() {
     SessClose(localSession_);
 }
 
+bool Transfers::CloseAfterRun() {
+    closeAfterRun_ = true;
+    return remoteSession_.IsUnderWay() || localSession_.IsUnderWay();
+}
+
 std::optional<int32_t> Transfers::Stamp() const {
-    const SessionState state = remoteSession_.state;
-    if (state == SessionState::Idle || state == SessionState::Ended)
+    if (!remoteSession_.IsUnderWay())
         return std::nullopt;
     if (!remoteSession_.script)
         return 0;
@@ -186,7 +190,7 @@ QovResult Transfers::BrowseRunSession(const Operation& operation, const Transfer
     const ScopeExit closed([this] { sheetIsOpen_ = false; });
     TransferStatusSheet(session);
 
-    if (closing_ || session.endSession || session.result == QovResult::CommError)
+    if (closing_ || closeAfterRun_ || session.endSession || session.result == QovResult::CommError)
         PostMessageA(panes_.Window(), WM_CLOSE, 0, 0);
     else
         TidyPanes(operation);

@@ -43,6 +43,10 @@ public:
     // For a closing window: ends the scripts, cancels an open sheet, and refuses whatever comes later.
     void Shutdown();
 
+    // For a window that has lost a link. A run that vanished with it would look finished, so the window waits until the
+    // run has said how it ended. False when there is none.
+    bool CloseAfterRun();
+
     // The activity counter of a transfer with the remote machine, while there is one.
     std::optional<int32_t> Stamp() const;
 
@@ -80,6 +84,7 @@ private:
     bool copiedAny_ = false;
     bool busy_ = false;
     bool sheetIsOpen_ = false;
+    bool closeAfterRun_ = false;
     bool closing_ = false;
 };
 

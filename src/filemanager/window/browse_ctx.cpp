@@ -156,6 +156,11 @@ void BrowseCtx::BrowseSetKeyLayout(QovHotkeyLayout layout) {
     ZWLSetTabStops(Window(), tabStops);
 }
 
+void BrowseCtx::OnPaneLost() {
+    if (!transfers_ || !transfers_->CloseAfterRun())
+        Post(WM_CLOSE);
+}
+
 void BrowseCtx::OnPaneChanged(BrowsePane& pane) {
     const bool hasRows = pane.Id() == PaneId::Left && pane.List().View().Count() > 0;
     if (hasRows && !std::exchange(listWasFocused_, true) && IsWindowEnabled(Window()))

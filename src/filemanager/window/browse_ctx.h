@@ -40,7 +40,7 @@ private:
     void BrowseSetKeyLayout(QovHotkeyLayout layout);
 
     void OnPaneChanged(BrowsePane& pane) override;
-    void OnPaneLost() override { Post(WM_CLOSE); }
+    void OnPaneLost() override;
     BrowsePane* MirrorOf(const BrowsePane& pane) override { return panes_->MirrorOf(pane); }
 
     // The panes' controls: notifications.cpp
