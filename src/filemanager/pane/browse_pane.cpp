@@ -73,10 +73,14 @@ void BrowsePane::BrowseGoToPath(std::string_view path) {
     if (folder.size() >= kFolderFieldSize)
         return ShowPathError(ERROR_FILENAME_EXCED_RANGE);
 
-    ClearListing();
     folder_ = targetPath_ = folder;
     RememberInHistory();
     drives_.ShowFolder(folder_);
+    ListAgain();
+}
+
+void BrowsePane::ListAgain() {
+    ClearListing();
     client_.BrowseReqFolders(folder_);
     owner_.OnPaneChanged(*this);
 }

@@ -66,6 +66,8 @@ public:
     void GoToDriveEntry(int index);
     void GoToHistoryEntry(int index);
 
+    // Lists the folder again. Unlike after Refresh, the pane has its folder all the while.
+    void ListAgain();
     // Reads the drives and the folder again.
     void Refresh();
 

@@ -199,7 +199,7 @@ QovResult Transfers::BrowseRunSession(const Operation& operation, const Transfer
 
 void Transfers::TidyPanes(const Operation& operation) {
     for (BrowsePane* pane : std::exchange(stalePanes_, {}))
-        pane->Refresh();
+        pane->ListAgain();
 
     const PaneId activeSide = panes_.Active().Id() == PaneId::Remote ? PaneId::Remote : PaneId::Left;
     if (panes_[activeSide].List().Sort().autoArrange) {
