@@ -69,13 +69,13 @@ TEST(Rules, APathBelongsToTheRowThatHoldsIt) {
 
 TEST(Rules, MenuShowsTheKeysOfItsLayout) {
     const auto properties = [](QovHotkeyLayout layout) {
-        const auto file = BrowseBuildMenu(layout, false).front().submenu;
+        const auto file = BrowseMenuItems(layout, false).front().submenu;
         return std::ranges::find(file, IDM_PROPERTIES, &ZWLMenuItem::id)->text;
     };
     EXPECT_EQ(properties(QOV_HOTKEYS_SYSTEM), "&Properties\tAlt+CR");
     EXPECT_EQ(properties(QOV_HOTKEYS_PRODUCT), "&Properties\tShift+F1");
 
-    const auto restricted = BrowseBuildMenu(QOV_HOTKEYS_SYSTEM, true);
+    const auto restricted = BrowseMenuItems(QOV_HOTKEYS_SYSTEM, true);
     EXPECT_EQ(std::ranges::find(restricted, IDM_OPTIONS_MENU, &ZWLMenuItem::id)->submenu.size(), 1u);
 }
 

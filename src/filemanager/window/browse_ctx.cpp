@@ -132,10 +132,14 @@ void BrowseCtx::OnDestroy() {
 
 void BrowseCtx::ApplyHotkeyLayout() {
     const auto layout = Options().hotkeyLayout == QOV_HOTKEYS_SYSTEM ? QOV_HOTKEYS_SYSTEM : QOV_HOTKEYS_PRODUCT;
-    ZWLMenu(Window()).Set(BrowseBuildMenu(layout, InitBlock().restrictedMode != 0));
+    BrowseBuildMenu(layout);
     BrowseSetAccelerators(layout);
     BrowseSetKeyLayout(layout);
     BrowseUpdateToolbar(*panes_);
+}
+
+void BrowseCtx::BrowseBuildMenu(QovHotkeyLayout layout) const {
+    ZWLMenu(Window()).Set(BrowseMenuItems(layout, InitBlock().restrictedMode != 0));
 }
 
 void BrowseCtx::BrowseSetAccelerators(QovHotkeyLayout layout) const {

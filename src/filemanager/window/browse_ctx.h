@@ -36,6 +36,7 @@ private:
     void OnClose() override;
     void OnDestroy() override;
     void ApplyHotkeyLayout();
+    void BrowseBuildMenu(QovHotkeyLayout layout) const;
     void BrowseSetAccelerators(QovHotkeyLayout layout) const;
     void BrowseSetKeyLayout(QovHotkeyLayout layout);
 

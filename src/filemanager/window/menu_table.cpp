@@ -140,7 +140,7 @@ void CollectKeys(std::span<const MenuRow> rows, QovHotkeyLayout layout, std::vec
 
 }  // namespace
 
-std::vector<ZWLMenuItem> BrowseBuildMenu(QovHotkeyLayout layout, bool restricted) {
+std::vector<ZWLMenuItem> BrowseMenuItems(QovHotkeyLayout layout, bool restricted) {
     return MenuItems(BrowseMenuTable, layout, restricted);
 }
 

@@ -11,7 +11,7 @@
 namespace qov {
 
 // Restricted mode offers neither the log viewer nor the script editor.
-std::vector<ZWLMenuItem> BrowseBuildMenu(QovHotkeyLayout layout, bool restricted);
+std::vector<ZWLMenuItem> BrowseMenuItems(QovHotkeyLayout layout, bool restricted);
 
 // With the keys that have no menu item.
 std::vector<ZWLAccelKey> BrowseCollectKeys(QovHotkeyLayout layout);
