@@ -117,7 +117,7 @@ private:
 
     HTREEITEM CallOrLog() const { return state_.call ? state_.call : state_.log; }
 
-    std::string TimedText() const {
+    std::string HistEventText() const {
         if (!state_.full)
             return record_.text;
         const HistTimeStamp stamp(line_);
@@ -153,7 +153,7 @@ private:
     }
 
     void OpenStatement() {
-        state_.statement = AddRecord(CallOrLog(), TimedText());
+        state_.statement = AddRecord(CallOrLog(), HistEventText());
         if (record_.error != QovResult::Ok)
             Close(state_.statement);
     }
@@ -198,7 +198,7 @@ private:
         case LogType::LogWriteClose: state_.log = nullptr; break;
         case LogType::Call:
             if (state_.full)
-                state_.call = AddRecord(state_.log, TimedText());
+                state_.call = AddRecord(state_.log, HistEventText());
             break;
         case LogType::CallEnd: return Close(state_.call);
         default: break;

@@ -154,7 +154,7 @@ Names FileManagerTest::Selection(PaneId pane) {
     return NamesOf(Ui().Call([&] { return Items(window, pane, ZWLRows::Selected); }));
 }
 
-std::optional<PaneRow> FileManagerTest::Row(PaneId pane, std::string_view name) {
+std::optional<QovListRow> FileManagerTest::Row(PaneId pane, std::string_view name) {
     const auto item = Ui().Call([&] { return FindItem(window, pane, name); });
     return item ? std::optional(FromItem(*item)) : std::nullopt;
 }

@@ -58,7 +58,7 @@ protected:
     // In list order, without "..".
     Names Rows(PaneId pane);
     Names Selection(PaneId pane);
-    std::optional<PaneRow> Row(PaneId pane, std::string_view name);
+    std::optional<QovListRow> Row(PaneId pane, std::string_view name);
     int IndexOf(PaneId pane, std::string_view name);
 
     // Makes the pane the active one, selects exactly these rows and gives the last of them the focus.

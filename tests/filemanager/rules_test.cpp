@@ -15,15 +15,15 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-PaneRow File(std::string_view name, uint64_t size = 1, const char* date = "", const char* attributes = "") {
+QovListRow File(std::string_view name, uint64_t size = 1, const char* date = "", const char* attributes = "") {
     return {RowName::OfFile(name), size, date, attributes};
 }
 
-PaneRow Folder(std::string_view name) {
+QovListRow Folder(std::string_view name) {
     return {RowName::OfFolder(name)};
 }
 
-TransferPlan Plan(TransferCommand command, std::vector<PaneRow> rows = {}) {
+TransferPlan Plan(TransferCommand command, std::vector<QovListRow> rows = {}) {
     return PlanTransfer(command, R"(C:\from\)", R"(D:\to\)", std::move(rows)).value();
 }
 
@@ -41,11 +41,11 @@ TEST(Rules, SettingsOrderTheFilesButNeverTheFolders) {
         std::vector rows{File("B.txt", 3 * kGigabyte, "01-02-2020 10:00", "r---"), Folder("z"),
                          File("b.doc", kGigabyte, "02-01-2020 10:00", "-a--"),     Folder("!"),
                          File("a.zip", 5 * kGigabyte, "31-12-2019 10:00", "-a--"), Folder("..")};
-        std::ranges::sort(rows, [&](const PaneRow& a, const PaneRow& b) {
+        std::ranges::sort(rows, [&](const QovListRow& a, const QovListRow& b) {
             return BrowseCompareItems(ToFields(a), ToFields(b), {column, descending}, DateOrder::DayMonthYear) < 0;
         });
         Names names;
-        for (const PaneRow& row : rows)
+        for (const QovListRow& row : rows)
             names.push_back(row.name.Full());
         return names;
     };
@@ -146,13 +146,13 @@ TEST(Rules, RecognisesATransferOntoOrIntoItsSource) {
 TEST(Rules, SynchronizeCountsWhatItsMaskAndSubfolderSettingTake) {
     const std::vector rows{Folder("sub"), File("a.DOC", 10), File("b.txt", 200), File("c", 3000)};
     TransferPlan plan = Plan(TransferCommand::Sync);
-    EXPECT_EQ(PlanCount(plan, R"(C:\from\)", rows).known, (Totals{3, 3210}));
-    EXPECT_EQ(PlanCount(plan, R"(C:\from\)", rows).paths, Names{});
+    EXPECT_EQ(BrowseCountPrepare(plan, R"(C:\from\)", rows).known, (Totals{3, 3210}));
+    EXPECT_EQ(BrowseCountPrepare(plan, R"(C:\from\)", rows).paths, Names{});
 
     plan.includeSubfolders = true;
     SetTypedTarget(plan, R"(D:\to\*.doc)");
-    EXPECT_EQ(PlanCount(plan, R"(C:\from\)", rows).known, (Totals{1, 10}));
-    EXPECT_EQ(PlanCount(plan, R"(C:\from\)", rows).paths, Names{R"(C:\from\sub\*.*)"});
+    EXPECT_EQ(BrowseCountPrepare(plan, R"(C:\from\)", rows).known, (Totals{1, 10}));
+    EXPECT_EQ(BrowseCountPrepare(plan, R"(C:\from\)", rows).paths, Names{R"(C:\from\sub\*.*)"});
 }
 
 TEST(Rules, WarnsBeforeReplacingADiskOrTheSystem) {

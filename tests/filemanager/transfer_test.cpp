@@ -271,7 +271,7 @@ TEST_F(Transferring, CancelledCopyShowsWhatItLeftOfTheOldFile) {
 
     ASSERT_TRUE(remote.has("large.bin"));
     const size_t left = remote.read("large.bin")->size();
-    EXPECT_TRUE(WaitUntil([&] { return Row(Remote, "large.bin").value_or(PaneRow{}).size == left; }));
+    EXPECT_TRUE(WaitUntil([&] { return Row(Remote, "large.bin").value_or(QovListRow{}).size == left; }));
 }
 
 TEST_F(Transferring, ClosingTheWindowEndsARunningCopy) {

@@ -17,7 +17,7 @@ namespace {
 
 class DeleteDlgProc final : public Dialog {
 public:
-    DeleteDlgProc(BrowsePane& pane, std::vector<PaneRow> rows)
+    DeleteDlgProc(BrowsePane& pane, std::vector<QovListRow> rows)
         : Dialog(IDD_DELETE, 0), pane_(pane), rows_(std::move(rows)) {}
 
     // Why the rest was not deleted, if the user does not know yet.
@@ -107,7 +107,7 @@ private:
     }
 
     BrowsePane& pane_;
-    const std::vector<PaneRow> rows_;
+    const std::vector<QovListRow> rows_;
     size_t next_ = 0;
     DeleteFlags rules_ = DeleteRulesOfOptions();
     std::optional<DeleteQuestion> question_;  // until it is answered
@@ -119,7 +119,7 @@ private:
 }  // namespace
 
 void DeleteSelectedRows(HWND owner, BrowsePane& pane) {
-    std::vector<PaneRow> rows = pane.List().Selected();
+    std::vector<QovListRow> rows = pane.List().Selected();
     if (rows.empty())
         return;
     DeleteDlgProc dialog(pane, std::move(rows));

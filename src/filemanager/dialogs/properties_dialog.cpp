@@ -126,7 +126,7 @@ private:
     void OnInit() override {
         HideControls(*this, IDC_ITEM_FIRST, IDC_TOTALS_FIRST - 1);
         CountPlan plan;
-        for (const PaneRow& row : pane_.List().Selected()) {
+        for (const QovListRow& row : pane_.List().Selected()) {
             if (row.name.IsFolder())
                 plan.paths.push_back(EverythingIn(pane_, row.name));
             else
@@ -150,7 +150,7 @@ private:
 };
 
 std::optional<RowName> SingleItem(const PaneList& list) {
-    const std::vector<PaneRow> selected = list.Selected();
+    const std::vector<QovListRow> selected = list.Selected();
     const auto row = selected.empty() ? list.Focused() : selected.front();
     return row && !row->name.IsParent() ? std::optional(row->name) : std::nullopt;
 }

@@ -18,7 +18,7 @@ bool IsOneOf(std::string_view extension, std::initializer_list<std::string_view>
     return std::ranges::any_of(candidates, [&](auto candidate) { return EqualsIgnoringCase(extension, candidate); });
 }
 
-PaneRow MakeLocalRow(RowName name, uint64_t size, FileAttributes attributes, const QovDateTime& localTime) {
+QovListRow MakeLocalRow(RowName name, uint64_t size, FileAttributes attributes, const QovDateTime& localTime) {
     const RowImage image = DefaultImage(name);
     return {std::move(name), size, QovDateToText(localTime), QovAttrToText(attributes), image};
 }
@@ -46,21 +46,21 @@ bool IsRowName(std::string_view name) {
     return name.size() < kNameFieldSize && IsPlainName(name) && QovStrChr(name, '|') == name.npos;
 }
 
-PaneRow MakeRow(RowName name, uint64_t size, FileAttributes attributes, QovDateTime utc) {
+QovListRow MakeRow(RowName name, uint64_t size, FileAttributes attributes, QovDateTime utc) {
     return MakeLocalRow(std::move(name), size, attributes, KJDateUtcToLocal(utc));
 }
 
-PaneRow MakeRowDatedNow(RowName name, FileAttributes attributes) {
+QovListRow MakeRowDatedNow(RowName name, FileAttributes attributes) {
     SYSTEMTIME now;
     GetLocalTime(&now);
     return MakeLocalRow(std::move(name), 0, attributes, ToDateTime(now));
 }
 
-ZWLRowString ToFields(const PaneRow& row) {
+ZWLRowString ToFields(const QovListRow& row) {
     return {row.name.base, row.name.extension, row.size, row.date, row.attributes};
 }
 
-PaneRow FromItem(const ZWLListItem& item) {
+QovListRow FromItem(const ZWLListItem& item) {
     const ZWLRowString& fields = item.fields;
     return {{fields[kNameColumn].text, fields[kExtensionColumn].text},
             fields[kSizeColumn].Bytes(),

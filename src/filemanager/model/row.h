@@ -31,7 +31,7 @@ struct RowName {
 
 enum PaneColumn { kNameColumn, kExtensionColumn, kSizeColumn, kDateColumn, kAttributesColumn, kPaneColumnCount };
 
-struct PaneRow {
+struct QovListRow {
     RowName name;
     uint64_t size = 0;
     std::string date;
@@ -60,10 +60,10 @@ RowImage DefaultImage(const RowName& name);
 bool IsRowName(std::string_view name);
 
 // The row of an item that was last written at `utc`.
-PaneRow MakeRow(RowName name, uint64_t size, FileAttributes attributes, QovDateTime utc);
-PaneRow MakeRowDatedNow(RowName name, FileAttributes attributes);
+QovListRow MakeRow(RowName name, uint64_t size, FileAttributes attributes, QovDateTime utc);
+QovListRow MakeRowDatedNow(RowName name, FileAttributes attributes);
 
-ZWLRowString ToFields(const PaneRow& row);
-PaneRow FromItem(const ZWLListItem& item);
+ZWLRowString ToFields(const QovListRow& row);
+QovListRow FromItem(const ZWLListItem& item);
 
 }  // namespace qov

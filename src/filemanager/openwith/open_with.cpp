@@ -19,7 +19,7 @@ namespace {
 constexpr unsigned kWriteBackInterval = 1000;
 
 std::optional<RowName> FirstSelectedFile(const BrowsePane& pane) {
-    const std::vector<PaneRow> rows = pane.List().Selected();
+    const std::vector<QovListRow> rows = pane.List().Selected();
     return rows.empty() || rows.front().name.IsFolder() ? std::nullopt : std::optional(rows.front().name);
 }
 
@@ -34,7 +34,7 @@ void ShowWrittenBack(BrowsePane& pane, const TemporaryCopy& copy) {
     KJFileEntry file;
     if (!place || !place->isTheItem || KJFileFindFirst(copy.Path(), file, kOwnIdentity) != ERROR_SUCCESS)
         return;
-    PaneRow row = MakeRow(place->name, file.size, file.attributes, file.dates.write);
+    QovListRow row = MakeRow(place->name, file.size, file.attributes, file.dates.write);
     row.image = pane.Icons().ImageFor(row.name);
     pane.List().Put(row);
     pane.List().ResortIfAutoArrange();

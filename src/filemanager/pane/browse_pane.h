@@ -121,7 +121,7 @@ private:
     bool driveChosen_ = false;
 
     // Rows wait here and enter the list a slice at a time, so that the window answers while a large folder arrives.
-    std::deque<PaneRow> arrived_;
+    std::deque<QovListRow> arrived_;
     bool listingEnded_ = false;
     bool timerRunning_ = false;
     bool paintingHeld_ = false;

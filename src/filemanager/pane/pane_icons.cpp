@@ -24,12 +24,12 @@ void PaneIcons::BrowseRefreshIcons() {
 }
 
 void PaneIcons::BrowseDefaultIcons() {
-    list_.SetImages([](const PaneRow& row) { return DefaultImage(row.name); });
+    list_.SetImages([](const QovListRow& row) { return DefaultImage(row.name); });
 }
 
 void PaneIcons::BrowseShellIcons() {
     const bool fetchOwn = Options().iconMode == QOV_ICONS_PEER_PROGRAMS && client_.Hello().platform == kZwlPlatform;
-    list_.SetImages([&](const PaneRow& row) {
+    list_.SetImages([&](const QovListRow& row) {
         if (!BrowseHasOwnIcon(row.name.extension))
             return ImageFor(row.name);
         if (fetchOwn)

@@ -43,30 +43,30 @@ bool PaneList::HasItems() const {
     return spellings_.size() > spellings_.count(KeyOf(RowName::OfFolder(kParentRowName)));
 }
 
-std::optional<PaneRow> PaneList::At(int index) const {
+std::optional<QovListRow> PaneList::At(int index) const {
     const auto item = index < 0 ? std::nullopt : view_.GetItem(index);
     return item ? std::optional(FromItem(*item)) : std::nullopt;
 }
 
-std::optional<PaneRow> PaneList::Find(const RowName& name) const {
+std::optional<QovListRow> PaneList::Find(const RowName& name) const {
     return At(PaneFindName(name));
 }
 
-std::optional<PaneRow> PaneList::Focused() const {
+std::optional<QovListRow> PaneList::Focused() const {
     const auto item = view_.GetNext(-1, ZWLRows::Focused);
     return item ? std::optional(FromItem(*item)) : std::nullopt;
 }
 
 SelectionTotals PaneList::SumSelection() const {
     SelectionTotals totals;
-    for (const PaneRow& row : Selected()) {
+    for (const QovListRow& row : Selected()) {
         ++totals.rows;
         totals.bytes += row.size;
     }
     return totals;
 }
 
-void PaneList::BrowseAddRow(const PaneRow& row) {
+void PaneList::BrowseAddRow(const QovListRow& row) {
     // A transfer or a mirror pane may have brought it while the listing was under way.
     if (const auto known = FindSpelling(row.name); known != spellings_.end() && known->second == row.name) {
         Replace(row.name, row);
@@ -82,12 +82,12 @@ void PaneList::BrowseAddRow(const PaneRow& row) {
     onChange_();
 }
 
-void PaneList::Put(const PaneRow& row) {
+void PaneList::Put(const QovListRow& row) {
     if (!Replace(row.name, row))
         BrowseAddRow(row);
 }
 
-bool PaneList::Replace(const RowName& name, const PaneRow& row) {
+bool PaneList::Replace(const RowName& name, const QovListRow& row) {
     const int index = PaneFindName(name);
     if (index < 0 || !view_.SetItem({.index = index, .image = row.image, .fields = ToFields(row)}))
         return false;
@@ -116,7 +116,7 @@ void PaneList::SetImage(const RowName& name, int image) {
         view_.SetImage(index, image);
 }
 
-void PaneList::SetImages(const std::function<int(const PaneRow&)>& choose) {
+void PaneList::SetImages(const std::function<int(const QovListRow&)>& choose) {
     for (int index = 0; const auto row = At(index); ++index) {
         if (const int image = choose(*row); image != row->image)
             view_.SetImage(index, image);
@@ -161,10 +161,10 @@ void PaneList::ResortIfAutoArrange() {
         BrowseResort();
 }
 
-std::vector<PaneRow> PaneList::Collect(ZWLRows which) const {
-    std::vector<PaneRow> rows;
+std::vector<QovListRow> PaneList::Collect(ZWLRows which) const {
+    std::vector<QovListRow> rows;
     for (auto item = view_.GetNext(-1, which); item; item = view_.GetNext(item->index, which)) {
-        if (PaneRow row = FromItem(*item); !row.name.IsParent())
+        if (QovListRow row = FromItem(*item); !row.name.IsParent())
             rows.push_back(std::move(row));
     }
     return rows;

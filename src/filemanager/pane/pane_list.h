@@ -34,27 +34,27 @@ public:
     // Whether there is any row but "..".
     bool HasItems() const;
 
-    std::optional<PaneRow> At(int index) const;
-    std::optional<PaneRow> Find(const RowName& name) const;
-    std::optional<PaneRow> Focused() const;
+    std::optional<QovListRow> At(int index) const;
+    std::optional<QovListRow> Find(const RowName& name) const;
+    std::optional<QovListRow> Focused() const;
 
     // In list order, without "..".
-    std::vector<PaneRow> Items() const { return Collect(ZWLRows::Any); }
-    std::vector<PaneRow> Selected() const { return Collect(ZWLRows::Selected); }
+    std::vector<QovListRow> Items() const { return Collect(ZWLRows::Any); }
+    std::vector<QovListRow> Selected() const { return Collect(ZWLRows::Selected); }
     SelectionTotals SumSelection() const;
 
     // Adds a listed row at the end. The first row gets the focus.
-    void BrowseAddRow(const PaneRow& row);
+    void BrowseAddRow(const QovListRow& row);
     // Rewrites the row of that name, or adds one.
-    void Put(const PaneRow& row);
+    void Put(const QovListRow& row);
     // Rewrites the row `name` in place, perhaps with a new name. False when there is none.
-    bool Replace(const RowName& name, const PaneRow& row);
+    bool Replace(const RowName& name, const QovListRow& row);
     void PaneRemoveItem(const RowName& name);
     void Clear();
 
     void SetImage(const RowName& name, int image);
     // Gives every row the image that `choose` names for it.
-    void SetImages(const std::function<int(const PaneRow&)>& choose);
+    void SetImages(const std::function<int(const QovListRow&)>& choose);
 
     // Gives every row but ".." the selection that `choose` names for it.
     void Select(const std::function<bool(const RowName&, bool selected)>& choose);
@@ -70,7 +70,7 @@ private:
     using Spellings = std::unordered_multimap<std::string, RowName>;
 
     void BrowseListInit();
-    std::vector<PaneRow> Collect(ZWLRows which) const;
+    std::vector<QovListRow> Collect(ZWLRows which) const;
     Spellings::const_iterator FindSpelling(const RowName& name) const;
     int PaneFindName(const RowName& name) const;
     void Forget(const RowName& name);

@@ -21,9 +21,9 @@ const char* CaptionOf(TransferCommand command) {
     }
 }
 
-class ConfirmDialog final : public Dialog {
+class BrowseConfirmDlgProc final : public Dialog {
 public:
-    ConfirmDialog(TransferPlan& plan, const TransferMachines& machines, const OptionsEditor& editOptions)
+    BrowseConfirmDlgProc(TransferPlan& plan, const TransferMachines& machines, const OptionsEditor& editOptions)
         : Dialog(IDD_CONFIRM_TRANSFER), plan_(plan), machines_(machines), editOptions_(editOptions) {}
 
 private:
@@ -75,7 +75,7 @@ private:
 
 bool ConfirmTransfer(HWND owner, TransferPlan& plan, const TransferMachines& machines,
                      const OptionsEditor& editOptions) {
-    return ConfirmDialog(plan, machines, editOptions).RunModal(owner) == ZWL_IDOK;
+    return BrowseConfirmDlgProc(plan, machines, editOptions).RunModal(owner) == ZWL_IDOK;
 }
 
 }  // namespace qov

@@ -8,9 +8,9 @@
 namespace qov {
 namespace {
 
-class CountDialog final : public Dialog {
+class BrowseCountDlgProc final : public Dialog {
 public:
-    CountDialog(const TransferPlan& plan, BrowsePane& source, BrowsePane& target)
+    BrowseCountDlgProc(const TransferPlan& plan, BrowsePane& source, BrowsePane& target)
         : Dialog(IDD_COUNTING, 0), plan_(plan), source_(source), target_(target) {}
 
     TransferTotals Result() const { return {sourceCount_->Sum(), targetCount_ ? targetCount_->Sum() : Totals{}}; }
@@ -28,9 +28,10 @@ private:
     void OnOk() override {}
 
     void Start(std::optional<FolderCount>& count, BrowsePane& pane) {
-        count.emplace(pane.Client(),
-                      PlanCount(plan_, pane.Folder(), plan_.IsWholeFolder() ? pane.List().Items() : plan_.entries),
-                      plan_.includeSubfolders ? CountMode::Tree : CountMode::Folder, [this] { OnProgress(); });
+        count.emplace(
+            pane.Client(),
+            BrowseCountPrepare(plan_, pane.Folder(), plan_.IsWholeFolder() ? pane.List().Items() : plan_.entries),
+            plan_.includeSubfolders ? CountMode::Tree : CountMode::Folder, [this] { OnProgress(); });
     }
 
     void OnProgress() {
@@ -61,8 +62,8 @@ private:
 std::optional<TransferTotals> CountTransfer(HWND owner, const TransferPlan& plan, BrowsePane& source,
                                             BrowsePane& target) {
     if (plan.folders == 0)
-        return TransferTotals{PlanCount(plan, source.Folder(), plan.entries).known};
-    CountDialog dialog(plan, source, target);
+        return TransferTotals{BrowseCountPrepare(plan, source.Folder(), plan.entries).known};
+    BrowseCountDlgProc dialog(plan, source, target);
     return dialog.RunModal(owner) == ZWL_IDOK ? std::optional(dialog.Result()) : std::nullopt;
 }
 

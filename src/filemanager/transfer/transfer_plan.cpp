@@ -53,21 +53,25 @@ std::string FullTarget(std::string_view typed, const std::string& folder) {
     return full ? *full + std::string(parts.file) : path;
 }
 
+void BrowseCountSelection(TransferPlan& plan, const QovListRow& row) {
+    ++(row.name.IsFolder() ? plan.folders : plan.files);
+}
+
 }  // namespace
 
 std::optional<TransferPlan> PlanTransfer(TransferCommand command, std::string_view sourceFolder,
-                                         std::string_view targetFolder, std::vector<PaneRow> rows) {
+                                         std::string_view targetFolder, std::vector<QovListRow> rows) {
     TransferPlan plan{command, std::string(sourceFolder), std::string(targetFolder)};
     std::string lastPart;
     if (plan.IsWholeFolder()) {
         plan.folders = 1;
         lastPart = kAllFiles;
     } else {
-        std::erase_if(rows, [](const PaneRow& row) { return row.name.IsParent(); });
+        std::erase_if(rows, [](const QovListRow& row) { return row.name.IsParent(); });
         if (rows.empty())
             return std::nullopt;
-        for (const PaneRow& row : rows)
-            ++(row.name.IsFolder() ? plan.folders : plan.files);
+        for (const QovListRow& row : rows)
+            BrowseCountSelection(plan, row);
         if (const RowName& only = rows.front().name; rows.size() == 1)
             lastPart = only.IsFolder() ? WithBackslash(only.base).append(kAllFiles) : only.Full();
         plan.entries = std::move(rows);
@@ -102,7 +106,7 @@ bool TargetsItsSource(const TransferPlan& plan) {
         return false;
     if (plan.entries.size() <= 1)
         return StartsWithPath(target, source) || (plan.IsWholeFolder() && StartsWithPath(source, target));
-    return std::ranges::any_of(plan.entries, [&](const PaneRow& row) {
+    return std::ranges::any_of(plan.entries, [&](const QovListRow& row) {
         return row.name.IsFolder() && StartsWithPath(target, std::string(source) + row.name.base + '\\');
     });
 }
@@ -112,7 +116,7 @@ std::optional<std::string> FindNameMovedOntoTwice(const TransferPlan& plan) {
         return std::nullopt;
     const NameMapping names(kAllFiles, MaskOf(plan.targetPath));
     std::set<std::string> taken;
-    for (const PaneRow& row : plan.entries) {
+    for (const QovListRow& row : plan.entries) {
         const std::string name = names.Apply(row.name.Full());
         if (!row.name.IsFolder() && !taken.insert(QovStrUpr(name)).second)
             return name;
@@ -122,17 +126,17 @@ std::optional<std::string> FindNameMovedOntoTwice(const TransferPlan& plan) {
 
 std::optional<std::string> FindPathWithVariable(const TransferPlan& plan) {
     std::vector<std::string> paths{plan.sourcePath, plan.targetPath};
-    for (const PaneRow& row : plan.entries)
+    for (const QovListRow& row : plan.entries)
         paths.push_back(row.name.Full());
     const auto found = std::ranges::find_if(paths, HoldsVariable);
     return found == paths.end() ? std::nullopt : std::optional(*found);
 }
 
-CountPlan PlanCount(const TransferPlan& plan, std::string_view folder, std::span<const PaneRow> rows) {
+CountPlan BrowseCountPrepare(const TransferPlan& plan, std::string_view folder, std::span<const QovListRow> rows) {
     const bool whole = plan.IsWholeFolder();
     const std::string_view mask = MaskOf(plan.targetPath);
     CountPlan count;
-    for (const PaneRow& row : rows) {
+    for (const QovListRow& row : rows) {
         if (!row.name.IsFolder() && (!whole || MatchesMask(row.name, mask)))
             count.known = count.known + Totals{1, row.size};
         else if (row.name.IsFolder() && (!whole || plan.includeSubfolders))

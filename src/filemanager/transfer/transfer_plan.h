@@ -21,7 +21,7 @@ struct TransferPlan {
     std::string sourcePath;
     std::string targetPath;
 
-    std::vector<PaneRow> entries;  // none when the whole folder is synchronized or cloned
+    std::vector<QovListRow> entries;  // none when the whole folder is synchronized or cloned
     uint32_t folders = 0;
     uint32_t files = 0;
 
@@ -34,7 +34,7 @@ struct TransferPlan {
 
 // `rows` are those to copy or move. Nothing when they hold no file or folder.
 std::optional<TransferPlan> PlanTransfer(TransferCommand command, std::string_view sourceFolder,
-                                         std::string_view targetFolder, std::vector<PaneRow> rows);
+                                         std::string_view targetFolder, std::vector<QovListRow> rows);
 
 // Takes the target that the user typed; a relative one starts at the target pane's folder. For a whole folder its mask
 // becomes that of the source too.
@@ -65,6 +65,6 @@ struct CountPlan {
     std::vector<std::string> paths;  // the folders, each with a mask, that the service must count
 };
 
-CountPlan PlanCount(const TransferPlan& plan, std::string_view folder, std::span<const PaneRow> rows);
+CountPlan BrowseCountPrepare(const TransferPlan& plan, std::string_view folder, std::span<const QovListRow> rows);
 
 }  // namespace qov

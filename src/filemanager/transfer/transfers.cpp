@@ -25,10 +25,10 @@ std::string AddressText(const BrowsePane& pane) {
     return text;
 }
 
-std::vector<PaneRow> ChosenRows(const PaneList& list, const std::optional<PaneRow>& dragged) {
+std::vector<QovListRow> ChosenRows(const PaneList& list, const std::optional<QovListRow>& dragged) {
     if (dragged)
         return {*dragged};
-    std::vector<PaneRow> rows = list.Selected();
+    std::vector<QovListRow> rows = list.Selected();
     if (const auto focused = list.Focused(); focused && rows.empty())
         rows.push_back(*focused);
     return rows;
@@ -169,7 +169,7 @@ TransferRequest Transfers::RequestFor(const Operation& operation) const {
                             .encryption1 = params.encryption1,
                             .encryption2 = params.encryption2};
     if (plan.entries.size() > 1) {
-        for (const PaneRow& row : plan.entries)
+        for (const QovListRow& row : plan.entries)
             request.entries.push_back({row.name.Full(), row.name.IsFolder()});
     }
     return request;

@@ -18,8 +18,8 @@ inline constexpr int32_t kNoStamp = -1;
 
 struct DroppedRows {
     PaneId source;
-    std::optional<PaneRow> dragged;  // nothing: the whole selection
-    std::optional<PaneRow> onto;     // nothing: the other pane's own folder
+    std::optional<QovListRow> dragged;  // nothing: the whole selection
+    std::optional<QovListRow> onto;     // nothing: the other pane's own folder
 };
 
 // Every operation is modal. A minimised status sheet enables the window, so another one can be asked for meanwhile:

@@ -71,6 +71,14 @@ void ScriptProcessReceive(Script& script, const CommMsg& message) {
     }
 }
 
+// The link has news.
+void QVScriptP(Script& script) {
+    Trace(" QOV:QVScriptP ");
+    Trace(" QOV:ScriptProcessReceive ");
+    script.link.Dispatch([&](const CommMsg& received) { ScriptProcessReceive(script, received); },
+                         [&](uint32_t status) { ScriptOnLinkFailure(script, status); });
+}
+
 class ScriptWndProc final : public HiddenWindow {
 public:
     Script script;
@@ -114,11 +122,7 @@ private:
             else if (script.current.awaiting == Awaiting::Start)
                 ScriptExecStatement(script);
             break;
-        case KJ_COMM_EVENT:
-            Trace(" QOV:ScriptProcessReceive ");
-            script.link.Dispatch([this](const CommMsg& received) { ScriptProcessReceive(script, received); },
-                                 [this](uint32_t status) { ScriptOnLinkFailure(script, status); });
-            break;
+        case KJ_COMM_EVENT: QVScriptP(script); break;
         case KJ_GUEST_POST: ScriptOnGuestPost(script, wParam, lParam); break;
         case KJ_JOB_DONE:
             if (script.current.awaiting == Awaiting::LocalJob)

@@ -43,9 +43,14 @@ std::optional<uint32_t> EstimatedSeconds(const ScriptContext& script) {
     return longest;
 }
 
+// A bar's range is 0 to 100 from its creation.
+void StatusSetProgress(HWND page, int bar, uint32_t percent) {
+    ZWLSendItemMessage(page, bar, PBM_SETPOS, std::min(percent, kFull));
+}
+
 }  // namespace
 
-ProgressPage::ProgressPage(SheetListener& listener) : StatusPage(IDD_STATUS_PROGRESS, listener) {}
+ProgressPage::ProgressPage(SheetListener& listener) : TransferStatusPageProc(IDD_STATUS_PROGRESS, listener) {}
 
 void ProgressPage::OnInit() {
     for (size_t channel = 0; channel < kMaxScriptHosts; ++channel)
@@ -82,8 +87,8 @@ void ProgressPage::Flush() {
             SetText(id, *text);
         else if (const auto* number = std::get_if<uint64_t>(&value))
             SetItemNumber64(Window(), id, *number);
-        else  // A bar's range is 0 to 100 from its creation.
-            ZWLSendItemMessage(Window(), id, PBM_SETPOS, std::min(std::get<Percent>(value).value, kFull));
+        else
+            StatusSetProgress(Window(), id, std::get<Percent>(value).value);
     }
 }
 

@@ -11,7 +11,7 @@
 namespace qov {
 
 // A run can report thousands of files a second, so what is to be shown is only noted, until the next Flush.
-class ProgressPage final : public StatusPage {
+class ProgressPage final : public TransferStatusPageProc {
 public:
     explicit ProgressPage(SheetListener& listener);
 

@@ -10,14 +10,14 @@ constexpr int kHelpTransferStatus = 1044;
 
 }  // namespace
 
-bool StatusPage::OnQueryCancel() {
+bool TransferStatusPageProc::OnQueryCancel() {
     if (listener_.MayClose())
         return true;
     listener_.OnCancelRequest();
     return false;
 }
 
-void StatusPage::OnHelp() {
+void TransferStatusPageProc::OnHelp() {
     ZWLHelp(kHelpTransferStatus);
 }
 

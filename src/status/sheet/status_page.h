@@ -22,9 +22,9 @@ protected:
     ~SheetListener() = default;
 };
 
-class StatusPage : public SheetPage {
+class TransferStatusPageProc : public SheetPage {
 protected:
-    StatusPage(int templateId, SheetListener& listener) : SheetPage(templateId), listener_(listener) {}
+    TransferStatusPageProc(int templateId, SheetListener& listener) : SheetPage(templateId), listener_(listener) {}
 
     SheetListener& listener_;
 
@@ -34,10 +34,10 @@ private:
     void OnHelp() override;
 };
 
-class HistoryPage final : public StatusPage {
+class HistoryPage final : public TransferStatusPageProc {
 public:
     HistoryPage(int templateId, int treeId, bool full, SheetListener& listener)
-        : StatusPage(templateId, listener), treeId_(treeId), state_{.full = full} {}
+        : TransferStatusPageProc(templateId, listener), treeId_(treeId), state_{.full = full} {}
 
     // Nothing happens on a page that the sheet does not have.
     void Add(const LogRecord& record, std::string_view line);

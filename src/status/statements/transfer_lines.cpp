@@ -79,7 +79,7 @@ struct Paths {
     bool isFolder = false;
 };
 
-std::string CopyLine(const TransferRequest& request, const QovOptions& options, const Paths& paths) {
+void SessPostCopyLine(Lines& queue, const TransferRequest& request, const QovOptions& options, const Paths& paths) {
     std::string line = CommandWord(request.command) + ("   \"" + paths.source + "\" \"" + paths.target + '"');
     const bool isSync = request.command == TransferCommand::Sync;
     if (request.includeSubfolders && paths.isFolder)
@@ -90,7 +90,7 @@ std::string CopyLine(const TransferRequest& request, const QovOptions& options, 
         line += " /U";
     if (isSync && options.transferOneWay)
         line += " /OneWay";
-    return line;
+    queue.push_back(std::move(line));
 }
 
 bool HasMask(std::string_view path) {
@@ -102,14 +102,18 @@ std::string TargetForMany(const std::string& target) {
     return QovPathSplitFile(target).file.empty() || HasMask(target) ? target : target + '\\';
 }
 
-Paths EntryPaths(const TransferRequest& request, const TransferEntry& entry) {
-    const std::string target = TargetForMany(request.targetPath);
+std::string SessTargetName(const std::string& targetPath, const TransferEntry& entry) {
+    const std::string target = TargetForMany(targetPath);
     const auto [folder, mask] = QovPathSplitFile(target);
     if (!entry.isFolder)
-        return {request.sourcePath + entry.name, mask.empty() ? target + entry.name : target};
-    const std::string inside = entry.name + '\\';
-    return {request.sourcePath + inside + std::string(kAllFiles),
-            std::string(folder) + inside + std::string(mask.empty() ? kAllFiles : mask), true};
+        return mask.empty() ? target + entry.name : target;
+    return std::string(folder) + entry.name + '\\' + std::string(mask.empty() ? kAllFiles : mask);
+}
+
+void SessPostEntryLine(Lines& queue, const TransferRequest& request, const QovOptions& options,
+                       const TransferEntry& entry) {
+    const std::string source = request.sourcePath + entry.name + (entry.isFolder ? '\\' + std::string(kAllFiles) : "");
+    SessPostCopyLine(queue, request, options, {source, SessTargetName(request.targetPath, entry), entry.isFolder});
 }
 
 Paths CompletePaths(const TransferRequest& request) {
@@ -139,9 +143,9 @@ TransferLines::TransferLines(const TransferRequest& request, const QovOptions& o
     std::ranges::move(SettingLines(request, options, setting.restricted), std::back_inserter(lines_));
 
     if (request.entries.empty())
-        lines_.push_back(CopyLine(request, options, CompletePaths(request)));
+        SessPostCopyLine(lines_, request, options, CompletePaths(request));
     for (const TransferEntry& entry : request.entries)
-        lines_.push_back(CopyLine(request, options, EntryPaths(request, entry)));
+        SessPostEntryLine(lines_, request, options, entry);
 }
 
 RunStep TransferLines::SessNextLine(RunResult last, bool cancelled) {
