@@ -23,15 +23,15 @@ class FolderHistory {
 public:
     explicit FolderHistory(std::string host) : host_(std::move(host)) {}
 
-    Folders load() const { return {read("Local"), read("Remote")}; }
+    Folders Load() const { return {Read("Local"), Read("Remote")}; }
 
-    void store(const Folders& folders) const {
+    void Store(const Folders& folders) const {
         WritePrivateProfileStringA(host_.c_str(), "Local", folders.local.c_str(), file_.c_str());
         WritePrivateProfileStringA(host_.c_str(), "Remote", folders.remote.c_str(), file_.c_str());
     }
 
 private:
-    std::string read(const char* key) const {
+    std::string Read(const char* key) const {
         char folder[sizeof(QovBrowseParams::localStartPath)];
         GetPrivateProfileStringA(host_.c_str(), key, "", folder, sizeof folder, file_.c_str());
         return folder;
@@ -65,13 +65,13 @@ LRESULT CALLBACK QuitWithLastWindow(HWND window, UINT message, WPARAM wParam, LP
 }  // namespace
 
 int Browse(Arguments& arguments) {
-    const auto local = arguments.option("--local");
-    const auto remote = arguments.option("--remote");
-    const PxrAddress host = RequireEndpoint(arguments.requiredOperand("the host's address"));
-    arguments.finish();
+    const auto local = arguments.Option("--local");
+    const auto remote = arguments.Option("--remote");
+    const PxrAddress host = RequireEndpoint(arguments.RequiredOperand("the host's address"));
+    arguments.Finish();
 
     const FolderHistory history(EndpointText(host));
-    const Folders last = history.load();
+    const Folders last = history.Load();
     QovBrowseParams params{.notifyWindow = CreateMessageWindow("QovHostBrowse", QuitWithLastWindow),
                            .notifyMessage = kFileManagerGone,
                            .localAddress = "QOV-LOCAL"};
@@ -99,7 +99,7 @@ int Browse(Arguments& arguments) {
         throw Failure("cannot browse " + EndpointText(host) +
                       ": it does not answer, is not paired or grants no rights");
     if (shown)
-        history.store(*shown);
+        history.Store(*shown);
     return exitCode;
 }
 

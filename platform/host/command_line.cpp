@@ -16,7 +16,7 @@ bool IsOption(std::string_view word) {
 
 }  // namespace
 
-std::optional<std::string> Arguments::option(std::string_view name) {
+std::optional<std::string> Arguments::Option(std::string_view name) {
     const auto found = std::ranges::find(words_, name);
     if (found == words_.end())
         return std::nullopt;
@@ -27,11 +27,11 @@ std::optional<std::string> Arguments::option(std::string_view name) {
     return value;
 }
 
-bool Arguments::flag(std::string_view name) {
+bool Arguments::Flag(std::string_view name) {
     return std::erase(words_, name) > 0;
 }
 
-std::optional<std::string> Arguments::operand() {
+std::optional<std::string> Arguments::Operand() {
     if (words_.empty() || IsOption(words_.front()))
         return std::nullopt;
     std::string word = words_.front();
@@ -39,14 +39,14 @@ std::optional<std::string> Arguments::operand() {
     return word;
 }
 
-std::string Arguments::requiredOperand(std::string_view what) {
-    if (auto word = operand())
+std::string Arguments::RequiredOperand(std::string_view what) {
+    if (auto word = Operand())
         return *word;
-    finish();
+    Finish();
     throw Mistake(std::string(what) + " is missing");
 }
 
-void Arguments::finish() const {
+void Arguments::Finish() const {
     if (!words_.empty())
         throw Mistake((IsOption(words_.front()) ? "unexpected option " : "unexpected argument ") + words_.front());
 }

@@ -20,20 +20,20 @@ struct Failure : std::runtime_error {
     using runtime_error::runtime_error;
 };
 
-// Take the options first, then the operands, then call finish().
+// Take the options first, then the operands, then call Finish().
 class Arguments {
 public:
     explicit Arguments(std::span<char*> words) : words_(words.begin(), words.end()) {}
 
     // "--name VALUE" and "--name".
-    std::optional<std::string> option(std::string_view name);
-    bool flag(std::string_view name);
+    std::optional<std::string> Option(std::string_view name);
+    bool Flag(std::string_view name);
 
-    std::optional<std::string> operand();
-    std::string requiredOperand(std::string_view what);
+    std::optional<std::string> Operand();
+    std::string RequiredOperand(std::string_view what);
 
     // Whatever is left is a mistake.
-    void finish() const;
+    void Finish() const;
 
 private:
     std::vector<std::string> words_;

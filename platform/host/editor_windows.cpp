@@ -13,8 +13,8 @@ namespace {
 
 // The one operand that these commands may have, as a full path; empty without it.
 std::string FileOperand(Arguments& arguments) {
-    const auto file = arguments.operand();
-    arguments.finish();
+    const auto file = arguments.Operand();
+    arguments.Finish();
     return file ? FullPath(*file) : "";
 }
 
@@ -42,7 +42,7 @@ int Edit(Arguments& arguments) {
 }
 
 int Options(Arguments& arguments) {
-    arguments.finish();
+    arguments.Finish();
 
     StartModule({});
     LoadOptions();

@@ -61,9 +61,9 @@ std::string ReadPassword() {
 
 int Login(Arguments& arguments) {
     SetConsoleCtrlHandler(GiveUp, TRUE);
-    const std::string keyFile = arguments.requiredOperand("PUBLIC-KEY");
-    const std::string user = arguments.requiredOperand("USER");
-    arguments.finish();
+    const std::string keyFile = arguments.RequiredOperand("PUBLIC-KEY");
+    const std::string user = arguments.RequiredOperand("USER");
+    arguments.Finish();
 
     KvrLoginRequest begin = {.version = QOV_VERSION, .command = KVR_LOGIN_INIT};
     Store(begin.x.init.publicKey, ReadPublicKey(keyFile));

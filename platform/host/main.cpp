@@ -61,7 +61,7 @@ int Run(std::span<char*> words) {
     if (command == std::end(kCommands))
         throw Mistake("unknown command " + std::string(name));
     Arguments arguments(words.subspan(1));
-    if (arguments.flag("--help")) {
+    if (arguments.Flag("--help")) {
         PrintHelp(*command);
         return 0;
     }

@@ -47,7 +47,7 @@ ProgressBar::~ProgressBar() {
 }
 
 // Nothing is counted before a script's transfer, so the bar is that of the current file.
-void ProgressBar::draw(const ScriptSlot& slot) {
+void ProgressBar::Draw(const ScriptSlot& slot) {
     const auto& [forward, backward] = slot.stats;
     const QovScriptStats& shown =
         ToNumber(forward.fileDone) < ToNumber(forward.fileSize) || !backward.sourceName[0] ? forward : backward;

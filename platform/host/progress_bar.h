@@ -13,7 +13,7 @@ public:
     ProgressBar& operator=(const ProgressBar&) = delete;
     ~ProgressBar();
 
-    void draw(const ScriptSlot& slot);
+    void Draw(const ScriptSlot& slot);
 
 private:
     bool drawn_ = false;

@@ -106,7 +106,7 @@ private:
             if (interrupted)
                 QovScriptExecute(id_, "CANCEL");
             if (WaitForSingleObject(done_.get(), kRedrawMilliseconds) == WAIT_TIMEOUT)
-                progress.draw(Slot());
+                progress.Draw(Slot());
         }
     }
 
@@ -140,8 +140,8 @@ int RunScript(const std::string& name, const std::vector<std::string>& lines) {
 }  // namespace
 
 int Script(Arguments& arguments) {
-    const std::string name = arguments.requiredOperand("FILE");
-    arguments.finish();
+    const std::string name = arguments.RequiredOperand("FILE");
+    arguments.Finish();
     const std::vector<std::string> lines = ReadLines(name);
 
     StartModule({});

@@ -50,11 +50,11 @@ void Run(KvrSetup& setup, KvrServerCommand command) {
 }  // namespace
 
 int SecurityServer(Arguments& arguments) {
-    const PxrAddress address = RequireEndpoint(arguments.option("--listen").value_or("127.0.0.1:7701"));
-    const auto database = arguments.option("--database");
+    const PxrAddress address = RequireEndpoint(arguments.Option("--listen").value_or("127.0.0.1:7701"));
+    const auto database = arguments.Option("--database");
     KvrSetup setup = {.version = QOV_VERSION, .callback = OnServerEvent};
-    Store(setup.name, arguments.requiredOperand("NAME"));
-    arguments.finish();
+    Store(setup.name, arguments.RequiredOperand("NAME"));
+    arguments.Finish();
     if (setup.name[0] == '\0')
         throw Mistake("NAME is empty");
     if (database)

@@ -43,9 +43,9 @@ void Report(QovAppMsg& message) {
 }  // namespace
 
 int Serve(Arguments& arguments) {
-    const PxrAddress address = RequireEndpoint(arguments.option("--listen").value_or("127.0.0.1"));
-    const QovRights rights = ParseRights(arguments.option("--rights").value_or("read"));
-    arguments.finish();
+    const PxrAddress address = RequireEndpoint(arguments.Option("--listen").value_or("127.0.0.1"));
+    const QovRights rights = ParseRights(arguments.Option("--rights").value_or("read"));
+    arguments.Finish();
 
     StartModule({.role = QOV_ROLE_HOST, .peerRights = rights, .onMessage = Report});
     OnInterrupt([] { Quit(0); });

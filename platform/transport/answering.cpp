@@ -19,9 +19,9 @@ constinit PxrDcb* answer = nullptr;
 
 std::shared_ptr<Link> StartedLink(const LinkMaker& makeLink, const PxrSessionBlock& session, const Name& name) try {
     const auto link = makeLink(session, name);
-    if (!link || link->start())
+    if (!link || link->Start())
         return link;
-    link->abandon();
+    link->Abandon();
     return nullptr;
 } catch (const std::bad_alloc&) {
     return nullptr;

@@ -22,7 +22,7 @@ void Complete(PxrDcb& block, uint8_t status) {
         const std::scoped_lock held(blockEnded);
         SetStatus(block, status);
     }
-    blockEnded.notify();
+    blockEnded.Notify();
     if (callback)
         callback(&block);
 }
@@ -32,7 +32,7 @@ void Complete(PxrDcb& block, uint8_t status) {
 uint8_t PXR_CALL PxrWait(PxrDcb* block) {
     const std::atomic_ref status(block->status);
     const std::scoped_lock held(rurov::blockEnded);
-    rurov::blockEnded.wait([&] { return status != PXR_PENDING; });
+    rurov::blockEnded.Wait([&] { return status != PXR_PENDING; });
     return status;
 }
 

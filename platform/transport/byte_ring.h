@@ -12,11 +12,11 @@ public:
     explicit ByteRing(size_t capacity)
         : bytes_(std::make_unique_for_overwrite<uint8_t[]>(capacity)), capacity_(capacity) {}
 
-    size_t size() const { return size_; }
-    size_t room() const { return capacity_ - size_; }
+    size_t Size() const { return size_; }
+    size_t Room() const { return capacity_ - size_; }
 
     // There must be room.
-    void push(Bytes bytes) {
+    void Push(Bytes bytes) {
         const size_t end = (start_ + size_) % capacity_;
         const size_t beforeWrap = std::min(bytes.size(), capacity_ - end);
         std::memcpy(&bytes_[end], bytes.data(), beforeWrap);
@@ -25,7 +25,7 @@ public:
     }
 
     // There must be that many.
-    void pop(Buffer buffer) {
+    void Pop(Buffer buffer) {
         const size_t beforeWrap = std::min(buffer.size(), capacity_ - start_);
         std::memcpy(buffer.data(), &bytes_[start_], beforeWrap);
         std::memcpy(buffer.data() + beforeWrap, &bytes_[0], buffer.size() - beforeWrap);

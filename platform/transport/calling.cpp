@@ -69,8 +69,8 @@ Outcome Attempt(const Call& call) try {
     if (call.request.callKind == PXR_CALL_BY_NAME)
         return LookUp(call);
     Outcome outcome = call.stream ? CallOverTcp(call) : CallThisProcess(call);
-    if (outcome.link && !outcome.link->start()) {
-        outcome.link->abandon();
+    if (outcome.link && !outcome.link->Start()) {
+        outcome.link->Abandon();
         return {.status = PXR_NO_RESOURCES};
     }
     return outcome;
@@ -102,11 +102,11 @@ void Run(const std::shared_ptr<Call>& call) {
     if (!cancelled)
         Report(*call->block, outcome);
     else if (outcome.link)
-        outcome.link->abandon();
+        outcome.link->Abandon();
 
     held.lock();
     std::erase(calls.underWay, call);
-    calls.monitor.notify();
+    calls.monitor.Notify();
 }
 
 }  // namespace
@@ -138,7 +138,7 @@ void CancelCall(PxrDcb& block) {
     const std::scoped_lock held(calls.monitor);
 
     // A running callback may submit the block again, so wait for it first.
-    calls.monitor.wait([&] {
+    calls.monitor.Wait([&] {
         return std::ranges::none_of(calls.underWay, [&](const auto& call) {
             return call->block == &block && call->endingThread != 0 && call->endingThread != GetCurrentThreadId();
         });
@@ -147,7 +147,7 @@ void CancelCall(PxrDcb& block) {
         if (call->block != &block || call->endingThread != 0)
             return false;
         if (call->stream)
-            call->stream->socket().abort();
+            call->stream->Underlying().Abort();
         SetStatus(block, PXR_CANCELLED);
         return true;
     });

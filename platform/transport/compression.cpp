@@ -20,7 +20,7 @@ void Aim(z_stream& stream, Bytes input, Buffer output) {
 
 }  // namespace
 
-bool Deflater::restart(int level) {
+bool Deflater::Restart(int level) {
     if (level == level_)
         return deflateReset(&stream_) == Z_OK;
     deflateEnd(&stream_);
@@ -29,14 +29,14 @@ bool Deflater::restart(int level) {
     return ok;
 }
 
-Bytes Deflater::compress(Bytes plain, unsigned level) {
+Bytes Deflater::Compress(Bytes plain, unsigned level) {
     if (level <= kHighestLevelWithoutCompression || plain.size() < kSmallestWorthCompressing)
         return {};
     if (bytesToPassOver_ > 0) {
         bytesToPassOver_ -= std::min(bytesToPassOver_, plain.size());
         return {};
     }
-    if (!restart(std::min<unsigned>(level, Z_BEST_COMPRESSION)))
+    if (!Restart(std::min<unsigned>(level, Z_BEST_COMPRESSION)))
         return {};
 
     const size_t worthwhileSize = plain.size() - plain.size() / kLeastSavingDivisor;
@@ -53,7 +53,7 @@ Bytes Deflater::compress(Bytes plain, unsigned level) {
     return {};
 }
 
-Bytes Inflater::expand(Bytes packed, Buffer plain) {
+Bytes Inflater::Expand(Bytes packed, Buffer plain) {
     if (inflateReset(&stream_) != Z_OK)
         return {};
     Aim(stream_, packed, plain);

@@ -17,10 +17,10 @@ public:
     ~Deflater() { deflateEnd(&stream_); }
 
     // The compressed bytes, valid until the next call; or none, when they are better sent as they are.
-    Bytes compress(Bytes plain, unsigned level);
+    Bytes Compress(Bytes plain, unsigned level);
 
 private:
-    bool restart(int level);
+    bool Restart(int level);
 
     z_stream stream_{};
     int level_ = 0;  // 0 while there is no stream
@@ -37,7 +37,7 @@ public:
     ~Inflater() { inflateEnd(&stream_); }
 
     // The part of `plain` that was filled; none when the bytes are damaged or would not fit.
-    Bytes expand(Bytes packed, Buffer plain);
+    Bytes Expand(Bytes packed, Buffer plain);
 
 private:
     z_stream stream_{};

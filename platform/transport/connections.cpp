@@ -45,16 +45,16 @@ void CountHangUp(uint32_t connection) {
 uint8_t SubmitOn(Link& link, PxrDcb& block) {
     switch (block.command) {
     case PXR_SEND:
-    case PXR_SEND_MORE: return link.send(block);
-    case PXR_RECEIVE: return link.receive(block);
-    case PXR_SET_COMPRESSION: link.setCompression(block.parameter); return SetStatus(block, PXR_OK);
+    case PXR_SEND_MORE: return link.Send(block);
+    case PXR_RECEIVE: return link.Receive(block);
+    case PXR_SET_COMPRESSION: link.SetCompression(block.parameter); return SetStatus(block, PXR_OK);
     case PXR_FILTER:
         if (block.filter == PXR_FILTER_COMPRESSION && block.direction == PXR_DIRECTION_SEND)
-            link.setCompression(block.parameter);
+            link.SetCompression(block.parameter);
         return SetStatus(block, block.filter == PXR_FILTER_COMPRESSION || block.filter == PXR_FILTER_ENCRYPTION
                                     ? PXR_OK
                                     : PXR_BAD_BLOCK);
-    case PXR_HANG_UP: CountHangUp(block.connection); return link.hangUp(block);
+    case PXR_HANG_UP: CountHangUp(block.connection); return link.HangUp(block);
     default: return SetStatus(block, PXR_BAD_BLOCK);
     }
 }
@@ -64,11 +64,11 @@ uint8_t SubmitOn(Link& link, PxrDcb& block) {
 void OpenConnection(const std::shared_ptr<Link>& link, PxrDcb& block) {
     block.connection = AddConnection(link);
     if (block.connection == 0) {
-        link->abandon();
+        link->Abandon();
         return Complete(block, PXR_NO_RESOURCES);
     }
     block.count = 1;
-    link->completeOpening(block);
+    link->CompleteOpening(block);
 }
 
 std::shared_ptr<Link> FindConnection(uint32_t connection) {
@@ -91,7 +91,7 @@ uint8_t PXR_CALL PxrSubmitStream(PxrDcb* block) try {
 
 int PXR_CALL PxrConnectionInfo(uint32_t connection, PxrConnectionRecord* record) {
     const auto link = FindConnection(connection);
-    *record = link ? link->peer() : PxrConnectionRecord{};
+    *record = link ? link->Peer() : PxrConnectionRecord{};
     return link != nullptr;
 }
 

@@ -25,26 +25,26 @@ Buffer BufferOf(const PxrDcb& block) {
 Link::Link(std::unique_ptr<Carrier> carrier, const PxrConnectionRecord& peer, const Name& serviceName)
     : carrier_(std::move(carrier)), peer_(peer), serviceName_(serviceName), inbound_(kReadAhead) {}
 
-bool Link::start() {
+bool Link::Start() {
     const auto self = shared_from_this();
-    return carrier_->start(self) && StartThread([self] { self->writeUntilClosed(); }) &&
-           StartThread([self] { self->closeWhenAsked(); });
+    return carrier_->Start(self) && StartThread([self] { self->WriteUntilClosed(); }) &&
+           StartThread([self] { self->CloseWhenAsked(); });
 }
 
-void Link::abandon() {
-    carrier_->abort();
-    peerEnded(PXR_LINK_LOST);
+void Link::Abandon() {
+    carrier_->Abort();
+    PeerEnded(PXR_LINK_LOST);
     const std::scoped_lock held(closer_);
     abandoned_ = true;
-    closer_.notify();
+    closer_.Notify();
 }
 
-void Link::setCompression(unsigned level) {
+void Link::SetCompression(unsigned level) {
     const std::scoped_lock held(monitor_);
     compressionLevel_ = level;
 }
 
-uint8_t Link::send(PxrDcb& block) {
+uint8_t Link::Send(PxrDcb& block) {
     std::unique_lock held(monitor_);
     if (closing_ || sendFailure_ != PXR_OK)
         return SetStatus(block, closing_ ? PXR_HUNG_UP : sendFailure_);
@@ -63,21 +63,21 @@ uint8_t Link::send(PxrDcb& block) {
     const bool wakeWriter = std::exchange(writerIdle_, false);
     held.unlock();
     if (wakeWriter)
-        monitor_.notify();
+        monitor_.Notify();
     return status;
 }
 
-uint8_t Link::receive(PxrDcb& block) {
+uint8_t Link::Receive(PxrDcb& block) {
     const std::scoped_lock held(monitor_);
     if (closing_)
         return SetStatus(block, PXR_HUNG_UP);
     if (pendingReceive_)
         return pendingReceive_ == &block ? uint8_t{PXR_BAD_BLOCK} : SetStatus(block, PXR_BAD_BLOCK);
 
-    if (inbound_.size() >= block.length) {
-        inbound_.pop(BufferOf(block));
-        if (inbound_.room() >= kRoomWorthWakingFor && std::exchange(carrierWaitsForRoom_, false))
-            monitor_.notify();
+    if (inbound_.Size() >= block.length) {
+        inbound_.Pop(BufferOf(block));
+        if (inbound_.Room() >= kRoomWorthWakingFor && std::exchange(carrierWaitsForRoom_, false))
+            monitor_.Notify();
         return SetStatus(block, PXR_OK);
     }
     if (receiveFailure_ != PXR_OK)
@@ -86,105 +86,105 @@ uint8_t Link::receive(PxrDcb& block) {
     return SetStatus(block, PXR_PENDING);
 }
 
-bool Link::deliver(Bytes bytes) {
+bool Link::Deliver(Bytes bytes) {
     const std::scoped_lock held(monitor_);
     const auto unwanted = [&] { return closing_ || receiveFailure_ != PXR_OK; };
     while (!bytes.empty()) {
-        carrierWaitsForRoom_ = inbound_.room() == 0;
-        monitor_.wait([&] { return !carrierWaitsForRoom_ || unwanted(); });
+        carrierWaitsForRoom_ = inbound_.Room() == 0;
+        monitor_.Wait([&] { return !carrierWaitsForRoom_ || unwanted(); });
         if (unwanted())
             break;
 
-        const size_t count = std::min(bytes.size(), inbound_.room());
-        inbound_.push(bytes.first(count));
+        const size_t count = std::min(bytes.size(), inbound_.Room());
+        inbound_.Push(bytes.first(count));
         bytes = bytes.subspan(count);
-        if (pendingReceive_ && inbound_.size() >= pendingReceive_->length) {
-            inbound_.pop(BufferOf(*pendingReceive_));
-            end(pendingReceive_, PXR_OK);
-            runCallbacks();
+        if (pendingReceive_ && inbound_.Size() >= pendingReceive_->length) {
+            inbound_.Pop(BufferOf(*pendingReceive_));
+            End(pendingReceive_, PXR_OK);
+            RunCallbacks();
         }
     }
     return receiveFailure_ == PXR_OK;
 }
 
-void Link::peerEnded(PxrStatus status) {
+void Link::PeerEnded(PxrStatus status) {
     const std::scoped_lock held(monitor_);
     if (receiveFailure_ != PXR_OK)
         return;
     receiveFailure_ = sendFailure_ = status;
-    end(pendingSend_, status);
-    end(pendingReceive_, status);
-    monitor_.notify();
-    runCallbacks();
+    End(pendingSend_, status);
+    End(pendingReceive_, status);
+    monitor_.Notify();
+    RunCallbacks();
 }
 
-void Link::writeUntilClosed() {
+void Link::WriteUntilClosed() {
     bool carried = true;
-    for (Batch batch; carried && takeBatch(batch);)
-        carried = carry(batch);
+    for (Batch batch; carried && TakeBatch(batch);)
+        carried = Carry(batch);
     if (carried)
-        carrier_->sayGoodbye();
+        carrier_->SayGoodbye();
 
     const std::scoped_lock held(monitor_);
     flushed_ = true;
     if (sendFailure_ == PXR_OK)
         sendFailure_ = PXR_LINK_LOST;
-    end(pendingSend_, sendFailure_);
-    monitor_.notify();
-    runCallbacks();
+    End(pendingSend_, sendFailure_);
+    monitor_.Notify();
+    RunCallbacks();
 }
 
 // Waits for something to carry. False when there never will be.
-bool Link::takeBatch(Batch& batch) {
+bool Link::TakeBatch(Batch& batch) {
     batch.bytes.clear();
     batch.runs.clear();
 
     const std::scoped_lock held(monitor_);
-    monitor_.wait([&] {
+    monitor_.Wait([&] {
         writerIdle_ = outbound_.runs.empty();
         return !writerIdle_ || closing_ || sendFailure_ != PXR_OK;
     });
     if (writerIdle_ || sendFailure_ != PXR_OK)
         return false;
     std::swap(batch, outbound_);
-    end(pendingSend_, PXR_OK);
-    runCallbacks();
+    End(pendingSend_, PXR_OK);
+    RunCallbacks();
     return true;
 }
 
-bool Link::carry(const Batch& batch) try {
+bool Link::Carry(const Batch& batch) try {
     Bytes rest = batch.bytes;
     for (const Batch::Run& run : batch.runs) {
-        if (!carrier_->carry(rest.first(run.size), run.level))
+        if (!carrier_->Carry(rest.first(run.size), run.level))
             return false;
         rest = rest.subspan(run.size);
     }
-    return carrier_->flush();
+    return carrier_->Flush();
 } catch (const std::bad_alloc&) {
-    carrier_->abort();
+    carrier_->Abort();
     return false;
 }
 
-uint8_t Link::hangUp(PxrDcb& block) {
+uint8_t Link::HangUp(PxrDcb& block) {
     SetStatus(block, PXR_PENDING);
     {
         const std::scoped_lock held(monitor_);
         closing_ = true;
-        end(pendingSend_, PXR_HUNG_UP);
-        end(pendingReceive_, PXR_HUNG_UP);
+        End(pendingSend_, PXR_HUNG_UP);
+        End(pendingReceive_, PXR_HUNG_UP);
     }
-    monitor_.notify();
+    monitor_.Notify();
 
     const std::scoped_lock held(closer_);
     hangUps_.push_back(&block);
-    closer_.notify();
+    closer_.Notify();
     return PXR_PENDING;
 }
 
 // Null for a link that has no owner.
-PxrDcb* Link::nextHangUp() {
+PxrDcb* Link::NextHangUp() {
     const std::scoped_lock held(closer_);
-    closer_.wait([&] { return !hangUps_.empty() || abandoned_; });
+    closer_.Wait([&] { return !hangUps_.empty() || abandoned_; });
     if (abandoned_)
         return nullptr;
     PxrDcb* const block = hangUps_.front();
@@ -193,41 +193,41 @@ PxrDcb* Link::nextHangUp() {
 }
 
 // A thread that is there from the start: the writer may be stuck, and hanging up must not be able to fail.
-void Link::closeWhenAsked() {
-    PxrDcb* const first = nextHangUp();
+void Link::CloseWhenAsked() {
+    PxrDcb* const first = NextHangUp();
     if (!first)
         return;
     std::unique_lock held(monitor_);
-    runCallbacks();
-    monitor_.wait([&] { return flushed_; }, Deadline(kLingerMilliseconds));
+    RunCallbacks();
+    monitor_.Wait([&] { return flushed_; }, Deadline(kLingerMilliseconds));
     endings_.push_back({first, PXR_OK});
-    runCallbacks();
+    RunCallbacks();
 
     held.unlock();
-    PxrDcb* const second = nextHangUp();
+    PxrDcb* const second = NextHangUp();
     held.lock();
     endings_.push_back({second, PXR_OK});
-    runCallbacks();
+    RunCallbacks();
 
     // Closing a socket while the peer still sends would reset the connection, and with it our last bytes.
-    monitor_.wait([&] { return !flushed_ || receiveFailure_ != PXR_OK; }, Deadline(kLingerMilliseconds));
+    monitor_.Wait([&] { return !flushed_ || receiveFailure_ != PXR_OK; }, Deadline(kLingerMilliseconds));
     held.unlock();
-    carrier_->abort();
+    carrier_->Abort();
 }
 
-void Link::completeOpening(PxrDcb& block) {
+void Link::CompleteOpening(PxrDcb& block) {
     const std::scoped_lock held(monitor_);
     endings_.push_back({&block, PXR_OK});
-    runCallbacks();
+    RunCallbacks();
 }
 
-void Link::end(PxrDcb*& pending, uint8_t status) {
+void Link::End(PxrDcb*& pending, uint8_t status) {
     if (pending)
         endings_.push_back({std::exchange(pending, nullptr), status});
 }
 
 // Callbacks run in order and one at a time: a thread that finds another one at it leaves its endings to that one.
-void Link::runCallbacks() {
+void Link::RunCallbacks() {
     if (std::exchange(inCallback_, true))
         return;
     while (!endings_.empty()) {

@@ -20,41 +20,41 @@ public:
     virtual ~Carrier() = default;
 
     // Begins to hand what arrives to the link.
-    [[nodiscard]] virtual bool start(const std::shared_ptr<Link>& link) = 0;
+    [[nodiscard]] virtual bool Start(const std::shared_ptr<Link>& link) = 0;
 
     // These three run on the link's writer thread, and may block.
-    [[nodiscard]] virtual bool carry(Bytes bytes, unsigned compressionLevel) = 0;
-    [[nodiscard]] virtual bool flush() = 0;
-    virtual void sayGoodbye() = 0;
+    [[nodiscard]] virtual bool Carry(Bytes bytes, unsigned compressionLevel) = 0;
+    [[nodiscard]] virtual bool Flush() = 0;
+    virtual void SayGoodbye() = 0;
 
     // Gives up, from any thread: nothing blocks any longer.
-    virtual void abort() = 0;
+    virtual void Abort() = 0;
 };
 
 class Link : public std::enable_shared_from_this<Link> {
 public:
     Link(std::unique_ptr<Carrier> carrier, const PxrConnectionRecord& peer, const Name& serviceName);
 
-    [[nodiscard]] bool start();
+    [[nodiscard]] bool Start();
 
-    const PxrConnectionRecord& peer() const { return peer_; }
-    const Name& serviceName() const { return serviceName_; }
+    const PxrConnectionRecord& Peer() const { return peer_; }
+    const Name& ServiceName() const { return serviceName_; }
 
     // For the link's owner. Each returns what a submit returns.
-    uint8_t send(PxrDcb& block);
-    uint8_t receive(PxrDcb& block);
-    uint8_t hangUp(PxrDcb& block);
-    void setCompression(unsigned level);
+    uint8_t Send(PxrDcb& block);
+    uint8_t Receive(PxrDcb& block);
+    uint8_t HangUp(PxrDcb& block);
+    void SetCompression(unsigned level);
 
     // For a link that no owner took.
-    void abandon();
+    void Abandon();
 
     // Ends the block that made this link, in turn with the link's other callbacks.
-    void completeOpening(PxrDcb& block);
+    void CompleteOpening(PxrDcb& block);
 
     // For the carrier. Delivering waits for room, and fails once the peer has ended.
-    [[nodiscard]] bool deliver(Bytes bytes);
-    void peerEnded(PxrStatus status);
+    [[nodiscard]] bool Deliver(Bytes bytes);
+    void PeerEnded(PxrStatus status);
 
 private:
     // Bytes to be carried, in runs of one compression level each.
@@ -72,15 +72,15 @@ private:
         uint8_t status;
     };
 
-    void writeUntilClosed();
-    bool takeBatch(Batch& batch);
-    bool carry(const Batch& batch);
-    void closeWhenAsked();
-    PxrDcb* nextHangUp();
+    void WriteUntilClosed();
+    bool TakeBatch(Batch& batch);
+    bool Carry(const Batch& batch);
+    void CloseWhenAsked();
+    PxrDcb* NextHangUp();
 
     // With the lock held.
-    void end(PxrDcb*& pending, uint8_t status);
-    void runCallbacks();
+    void End(PxrDcb*& pending, uint8_t status);
+    void RunCallbacks();
 
     const std::unique_ptr<Carrier> carrier_;
     const PxrConnectionRecord peer_;

@@ -6,23 +6,23 @@ namespace {
 
 class LocalCarrier final : public Carrier {
 public:
-    void join(const std::shared_ptr<Link>& otherEnd) { otherEnd_ = otherEnd; }
+    void Join(const std::shared_ptr<Link>& otherEnd) { otherEnd_ = otherEnd; }
 
-    bool start(const std::shared_ptr<Link>&) override { return true; }
+    bool Start(const std::shared_ptr<Link>&) override { return true; }
 
-    bool carry(Bytes bytes, unsigned) override {
+    bool Carry(Bytes bytes, unsigned) override {
         const auto otherEnd = otherEnd_.lock();
-        return otherEnd && otherEnd->deliver(bytes);
+        return otherEnd && otherEnd->Deliver(bytes);
     }
 
-    bool flush() override { return true; }
-    void sayGoodbye() override { tell(PXR_HUNG_UP); }
-    void abort() override { tell(PXR_LINK_LOST); }
+    bool Flush() override { return true; }
+    void SayGoodbye() override { Tell(PXR_HUNG_UP); }
+    void Abort() override { Tell(PXR_LINK_LOST); }
 
 private:
-    void tell(PxrStatus status) {
+    void Tell(PxrStatus status) {
         if (const auto otherEnd = otherEnd_.lock())
-            otherEnd->peerEnded(status);
+            otherEnd->PeerEnded(status);
     }
 
     std::weak_ptr<Link> otherEnd_;
@@ -37,9 +37,9 @@ std::pair<std::shared_ptr<Link>, std::shared_ptr<Link>> MakeLocalLinks(const Nam
     LocalCarrier& toAnswerer = *there;
 
     auto caller = std::make_shared<Link>(std::move(there), kPeer, serviceName);
-    back->join(caller);
+    back->Join(caller);
     auto answerer = std::make_shared<Link>(std::move(back), kPeer, serviceName);
-    toAnswerer.join(answerer);
+    toAnswerer.Join(answerer);
     return {caller, answerer};
 }
 

@@ -28,7 +28,7 @@ bool Take(uint16_t number, Deadline deadline) {
     const auto deleted = [&lock, generation = lock.generation] {
         return !lock.exists || lock.generation != generation;
     };
-    if (!lock.monitor.wait([&] { return !lock.taken || deleted(); }, deadline) || deleted())
+    if (!lock.monitor.Wait([&] { return !lock.taken || deleted(); }, deadline) || deleted())
         return false;
     lock.taken = true;
     return true;
@@ -54,7 +54,7 @@ void PXR_CALL PxrLockDelete(uint16_t number) {
     const std::scoped_lock held(lock.monitor);
     lock.exists = false;
     ++lock.generation;
-    lock.monitor.notify();
+    lock.monitor.Notify();
 }
 
 int PXR_CALL PxrLockTry(uint16_t number) {
@@ -62,7 +62,7 @@ int PXR_CALL PxrLockTry(uint16_t number) {
 }
 
 int PXR_CALL PxrLockTake(uint16_t number) {
-    return Take(number, Deadline::never());
+    return Take(number, Deadline::Never());
 }
 
 int PXR_CALL PxrLockWait(uint16_t number, uint32_t milliseconds) {
@@ -75,5 +75,5 @@ void PXR_CALL PxrLockRelease(uint16_t number) {
         const std::scoped_lock held(lock.monitor);
         lock.taken = false;
     }
-    lock.monitor.notify();
+    lock.monitor.Notify();
 }

@@ -25,16 +25,16 @@ void SetOwnPort(uint16_t port) {
 }
 
 uint8_t Dial(SecureStream& stream, const PxrAddress& address, Deadline deadline, Opening opening, OpeningReply& reply) {
-    if (!IsDiallable(address) || !stream.socket().connect(address, deadline))
+    if (!IsDiallable(address) || !stream.Underlying().Connect(address, deadline))
         return PXR_NO_ANSWER;
-    stream.setDeadline(deadline);
-    if (const PxrStatus status = stream.handshake(SecureStream::Role::Caller); status != PXR_OK)
+    stream.SetDeadline(deadline);
+    if (const PxrStatus status = stream.Handshake(SecureStream::Role::Caller); status != PXR_OK)
         return status;
 
     opening.process = ThisProcess();
     opening.port = ownPort != 0 ? ownPort.load() : static_cast<uint16_t>(ThisProcess());
-    if (!stream.writeRecord(opening) || !stream.flush() || !stream.readRecord(reply))
-        return deadline.left() == 0 ? PXR_TIMED_OUT : PXR_LINK_LOST;
+    if (!stream.WriteRecord(opening) || !stream.Flush() || !stream.ReadRecord(reply))
+        return deadline.Left() == 0 ? PXR_TIMED_OUT : PXR_LINK_LOST;
     return reply.status == PXR_PENDING ? uint8_t{PXR_REFUSED} : reply.status;
 }
 

@@ -14,17 +14,17 @@ namespace {
 // to a new one, or a crowd of idlers could keep paired peers out.
 class Strangers {
 public:
-    void admit(const std::shared_ptr<SecureStream>& stream) {
+    void Admit(const std::shared_ptr<SecureStream>& stream) {
         constexpr size_t kMost = 64;
         const std::scoped_lock held(monitor_);
         if (waiting_.size() == kMost) {
-            waiting_.front()->socket().abort();
+            waiting_.front()->Underlying().Abort();
             waiting_.pop_front();
         }
         waiting_.push_back(stream);
     }
 
-    void forget(const std::shared_ptr<SecureStream>& stream) {
+    void Forget(const std::shared_ptr<SecureStream>& stream) {
         const std::scoped_lock held(monitor_);
         std::erase(waiting_, stream);
     }
@@ -35,7 +35,7 @@ private:
 };
 
 bool Reply(SecureStream& stream, const OpeningReply& reply) {
-    return stream.writeRecord(reply) && stream.flush();
+    return stream.WriteRecord(reply) && stream.Flush();
 }
 
 void AnswerLink(const std::shared_ptr<SecureStream>& stream, const Opening& opening, const PxrAddress& from) {
@@ -56,12 +56,12 @@ void AnswerLink(const std::shared_ptr<SecureStream>& stream, const Opening& open
 }
 
 void Serve(const std::shared_ptr<SecureStream>& stream, const PxrAddress& from) {
-    stream->setDeadline(HandshakeDeadline());
-    const bool paired = stream->handshake(SecureStream::Role::Answerer) == PXR_OK;
-    Shared<Strangers>().forget(stream);
+    stream->SetDeadline(HandshakeDeadline());
+    const bool paired = stream->Handshake(SecureStream::Role::Answerer) == PXR_OK;
+    Shared<Strangers>().Forget(stream);
 
     Opening opening;
-    if (!paired || !stream->readRecord(opening) || opening.version != Opening::kVersion)
+    if (!paired || !stream->ReadRecord(opening) || opening.version != Opening::kVersion)
         return;
     switch (opening.purpose) {
     case Purpose::Link: AnswerLink(stream, opening, from); break;
@@ -73,14 +73,14 @@ void Serve(const std::shared_ptr<SecureStream>& stream, const PxrAddress& from) 
 
 bool AcceptOne(Socket& port) try {
     PxrAddress from;
-    auto socket = port.accept(from);
+    auto socket = port.Accept(from);
     if (!socket)
         return false;
     const auto stream = std::make_shared<SecureStream>(std::move(socket));
-    Shared<Strangers>().admit(stream);
+    Shared<Strangers>().Admit(stream);
     if (StartThread([stream, from] { Serve(stream, from); }))
         return true;
-    Shared<Strangers>().forget(stream);
+    Shared<Strangers>().Forget(stream);
     return false;
 } catch (const std::bad_alloc&) {
     return false;
@@ -119,7 +119,7 @@ uint8_t PXR_CALL PxrListenOn(PxrAddress* address) try {
         return PXR_NO_KEY;
 
     const auto port = std::make_shared<Socket>();
-    if (!port->listen(*address))
+    if (!port->Listen(*address))
         return PXR_ADDRESS_IN_USE;
     SetOwnPort(ToSocketAddress(*address).sin_port);
     AddOwnName();

@@ -20,19 +20,19 @@ struct Registry {
 };
 
 bool WritePacket(SecureStream& stream, Bytes packet) {
-    return stream.writeRecord(static_cast<uint16_t>(packet.size())) && stream.write(packet) && stream.flush();
+    return stream.WriteRecord(static_cast<uint16_t>(packet.size())) && stream.Write(packet) && stream.Flush();
 }
 
 bool ReadPacket(SecureStream& stream, Packet& packet) {
     uint16_t length = 0;
-    if (!stream.readRecord(length))
+    if (!stream.ReadRecord(length))
         return false;
     packet.resize(length);
-    return stream.read(packet);
+    return stream.Read(packet);
 }
 
 bool Reply(SecureStream& stream, PxrStatus status) {
-    return stream.writeRecord(OpeningReply{.status = static_cast<uint8_t>(status)}) && stream.flush() &&
+    return stream.WriteRecord(OpeningReply{.status = static_cast<uint8_t>(status)}) && stream.Flush() &&
            status == PXR_OK;
 }
 
@@ -52,7 +52,7 @@ struct Answer {
 
 // Only a failure to connect is tried again: later, the peer may already have served the request.
 std::optional<Answer> Ask(const PxrAddress& peer, const Question& question) try {
-    for (unsigned attempt = 0; attempt <= question.retries && question.deadline.left() > 0; ++attempt) {
+    for (unsigned attempt = 0; attempt <= question.retries && question.deadline.Left() > 0; ++attempt) {
         SecureStream stream(std::make_unique<Socket>());
         OpeningReply reply;
         const uint8_t status = Dial(stream, peer, question.deadline, question.opening, reply);
@@ -92,11 +92,11 @@ std::vector<Answer> AskAll(const std::vector<PxrAddress>& peers, const Question&
             if (answer)
                 round->answers.push_back(std::move(*answer));
             --round->busy;
-            round->monitor.notify();
+            round->monitor.Notify();
         });
     }
     // Whoever expects no answer still wants the request delivered.
-    round->monitor.wait([&] { return round->busy == 0 || (enough > 0 && round->answers.size() >= enough); },
+    round->monitor.Wait([&] { return round->busy == 0 || (enough > 0 && round->answers.size() >= enough); },
                         question.deadline);
     return {round->answers.begin(), round->answers.begin() + std::min(enough, round->answers.size())};
 }
@@ -190,7 +190,7 @@ void AnswerRequest(SecureStream& stream, const Opening& opening) {
         .service = opening.service, .length = static_cast<uint16_t>(packet.size()), .packet = packet.data()};
     handler(&request);
 
-    stream.setDeadline(HandshakeDeadline());  // afresh: the handler may have taken its time
+    stream.SetDeadline(HandshakeDeadline());  // afresh: the handler may have taken its time
     if (request.length > 0 && request.length <= packet.size())
         WritePacket(stream, Bytes(packet).first(request.length));
 }

@@ -16,7 +16,7 @@ constexpr size_t kLargestReceiveSize = 512 * 1024;
 
 }  // namespace
 
-unsigned SecureStream::giveKey(SSL* tls, uint8_t* key, unsigned capacity) {
+unsigned SecureStream::GiveKey(SSL* tls, uint8_t* key, unsigned capacity) {
     const PairingKey& own = static_cast<SecureStream*>(SSL_get_app_data(tls))->key_;
     if (capacity < own.size())
         return 0;
@@ -24,7 +24,7 @@ unsigned SecureStream::giveKey(SSL* tls, uint8_t* key, unsigned capacity) {
     return own.size();
 }
 
-SSL_CTX* SecureStream::context() {
+SSL_CTX* SecureStream::Context() {
     static SSL_CTX* const shared = []() -> SSL_CTX* {
         OPENSSL_init_ssl(OPENSSL_INIT_NO_ATEXIT, nullptr);
         SSL_CTX* made = SSL_CTX_new(TLS_method());
@@ -38,17 +38,17 @@ SSL_CTX* SecureStream::context() {
         SSL_CTX_set_psk_client_callback(
             made, [](SSL* tls, const char*, char* identity, unsigned size, uint8_t* key, unsigned capacity) {
                 OPENSSL_strlcpy(identity, kKeyIdentity, size);
-                return giveKey(tls, key, capacity);
+                return GiveKey(tls, key, capacity);
             });
         SSL_CTX_set_psk_server_callback(
-            made, [](SSL* tls, const char*, uint8_t* key, unsigned capacity) { return giveKey(tls, key, capacity); });
+            made, [](SSL* tls, const char*, uint8_t* key, unsigned capacity) { return GiveKey(tls, key, capacity); });
         return made;
     }();
     return shared;
 }
 
 // OpenSSL's view of our two buffers. Its own memory buffers would cost a copy and a clearing of every byte.
-const BIO_METHOD* SecureStream::bufferAccess() {
+const BIO_METHOD* SecureStream::BufferAccess() {
     static const BIO_METHOD* const shared = [] {
         BIO_METHOD* const made = BIO_meth_new(BIO_TYPE_SOURCE_SINK, "rurov");
         if (!made)
@@ -80,8 +80,8 @@ const BIO_METHOD* SecureStream::bufferAccess() {
     return shared;
 }
 
-PxrStatus SecureStream::handshake(Role role) {
-    SSL_CTX* const settings = context();
+PxrStatus SecureStream::Handshake(Role role) {
+    SSL_CTX* const settings = Context();
     const std::optional<PairingKey> key = LoadPairingKey();
     if (!key)
         return PXR_NO_KEY;
@@ -89,7 +89,7 @@ PxrStatus SecureStream::handshake(Role role) {
 
     tls_.reset(settings ? SSL_new(settings) : nullptr);
     SSL* const tls = tls_.get();
-    BIO* const buffers = tls && bufferAccess() ? BIO_new(bufferAccess()) : nullptr;
+    BIO* const buffers = tls && BufferAccess() ? BIO_new(BufferAccess()) : nullptr;
     if (!buffers)
         return PXR_NO_RESOURCES;
     BIO_set_data(buffers, this);
@@ -106,34 +106,34 @@ PxrStatus SecureStream::handshake(Role role) {
     for (;;) {
         ERR_clear_error();
         const int outcome = SSL_get_error(tls, SSL_do_handshake(tls));
-        const bool sent = flush();
+        const bool sent = Flush();
         if (outcome == SSL_ERROR_NONE && SSL_session_reused(tls))  // OpenSSL's word for "the key was proved"
             return PXR_OK;
         if (outcome != SSL_ERROR_WANT_READ) {
             PxrTrace32("\r\nThe TLS handshake failed with OpenSSL error %08X", ERR_peek_error());
             return PXR_NOT_PAIRED;
         }
-        if (!sent || !receiveMore())
-            return deadline_.left() == 0 ? PXR_TIMED_OUT : PXR_LINK_LOST;
+        if (!sent || !ReceiveMore())
+            return deadline_.Left() == 0 ? PXR_TIMED_OUT : PXR_LINK_LOST;
     }
 }
 
-bool SecureStream::write(Bytes bytes) {
+bool SecureStream::Write(Bytes bytes) {
     const std::scoped_lock held(tlsLock_);
     size_t written = 0;
     return bytes.empty() || SSL_write_ex(tls_.get(), bytes.data(), bytes.size(), &written) == 1;
 }
 
-bool SecureStream::flush() {
+bool SecureStream::Flush() {
     leaving_.clear();
     {
         const std::scoped_lock held(tlsLock_);
         leaving_.swap(gathered_);
     }
-    return socket_->send(leaving_, deadline_);
+    return socket_->Send(leaving_, deadline_);
 }
 
-bool SecureStream::read(Buffer buffer) {
+bool SecureStream::Read(Buffer buffer) {
     while (!buffer.empty()) {
         size_t count = 0;
         std::unique_lock held(tlsLock_);
@@ -144,17 +144,17 @@ bool SecureStream::read(Buffer buffer) {
         if (SSL_get_error(tls_.get(), 0) != SSL_ERROR_WANT_READ)
             return false;
         held.unlock();
-        if (!receiveMore())
+        if (!ReceiveMore())
             return false;
     }
     return true;
 }
 
 // Only when OpenSSL has taken all that was received before.
-bool SecureStream::receiveMore() {
+bool SecureStream::ReceiveMore() {
     if (unread_.data() == received_.data() + received_.size())
         received_.resize(std::clamp(2 * received_.size(), kFirstReceiveSize, kLargestReceiveSize));
-    const size_t count = socket_->receive(received_, deadline_);
+    const size_t count = socket_->Receive(received_, deadline_);
     const std::scoped_lock held(tlsLock_);
     unread_ = Bytes(received_).first(count);
     return count > 0;

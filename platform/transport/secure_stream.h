@@ -17,38 +17,38 @@ public:
 
     explicit SecureStream(std::unique_ptr<Socket> socket) : socket_(std::move(socket)) {}
 
-    Socket& socket() { return *socket_; }
+    Socket& Underlying() { return *socket_; }
 
     // For everything that follows.
-    void setDeadline(Deadline deadline) { deadline_ = deadline; }
+    void SetDeadline(Deadline deadline) { deadline_ = deadline; }
 
-    [[nodiscard]] PxrStatus handshake(Role role);
+    [[nodiscard]] PxrStatus Handshake(Role role);
 
-    // Writing only gathers; flush() sends what has been gathered, in one go.
-    [[nodiscard]] bool write(Bytes bytes);
-    [[nodiscard]] bool flush();
+    // Writing only gathers; Flush() sends what has been gathered, in one go.
+    [[nodiscard]] bool Write(Bytes bytes);
+    [[nodiscard]] bool Flush();
 
     // Fills the whole buffer.
-    [[nodiscard]] bool read(Buffer buffer);
+    [[nodiscard]] bool Read(Buffer buffer);
 
     template <class Record>
-    [[nodiscard]] bool writeRecord(const Record& record) {
-        return write({reinterpret_cast<const uint8_t*>(&record), sizeof record});
+    [[nodiscard]] bool WriteRecord(const Record& record) {
+        return Write({reinterpret_cast<const uint8_t*>(&record), sizeof record});
     }
 
     template <class Record>
-    [[nodiscard]] bool readRecord(Record& record) {
-        return read({reinterpret_cast<uint8_t*>(&record), sizeof record});
+    [[nodiscard]] bool ReadRecord(Record& record) {
+        return Read({reinterpret_cast<uint8_t*>(&record), sizeof record});
     }
 
 private:
-    static SSL_CTX* context();
-    static unsigned giveKey(SSL* tls, uint8_t* key, unsigned capacity);
-    static const BIO_METHOD* bufferAccess();
-    bool receiveMore();
+    static SSL_CTX* Context();
+    static unsigned GiveKey(SSL* tls, uint8_t* key, unsigned capacity);
+    static const BIO_METHOD* BufferAccess();
+    bool ReceiveMore();
 
     const std::unique_ptr<Socket> socket_;
-    Deadline deadline_ = Deadline::never();
+    Deadline deadline_ = Deadline::Never();
     PairingKey key_{};
 
     // OpenSSL works on memory only, under this lock, so that nobody holds it while waiting for the network.

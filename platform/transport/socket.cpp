@@ -47,7 +47,7 @@ Socket::~Socket() {
     closesocket(socket_);
 }
 
-bool Socket::listen(PxrAddress& address) {
+bool Socket::Listen(PxrAddress& address) {
     sockaddr_in own = ToSocketAddress(address);
     int size = sizeof own;
     SwitchOn(socket_, SOL_SOCKET, SO_EXCLUSIVEADDRUSE);
@@ -59,7 +59,7 @@ bool Socket::listen(PxrAddress& address) {
     return true;
 }
 
-std::unique_ptr<Socket> Socket::accept(PxrAddress& from) {
+std::unique_ptr<Socket> Socket::Accept(PxrAddress& from) {
     sockaddr_in caller{};
     int size = sizeof caller;
     const SOCKET accepted = ::accept(socket_, Generic(caller), &size);
@@ -67,11 +67,11 @@ std::unique_ptr<Socket> Socket::accept(PxrAddress& from) {
         return nullptr;
     from = FromSocketAddress(caller);
     auto result = std::make_unique<Socket>(accepted);
-    result->tune();
+    result->Tune();
     return result;
 }
 
-bool Socket::connect(const PxrAddress& address, Deadline deadline) {
+bool Socket::Connect(const PxrAddress& address, Deadline deadline) {
     sockaddr_in own{.sin_family = AF_INET};
     sockaddr_in peer = ToSocketAddress(address);
     const LPFN_CONNECTEX connectEx = FindConnectEx(socket_);
@@ -80,14 +80,14 @@ bool Socket::connect(const PxrAddress& address, Deadline deadline) {
 
     OVERLAPPED operation{.hEvent = sent_.get()};
     const bool done = connectEx(socket_, Generic(peer), sizeof peer, nullptr, 0, nullptr, &operation);
-    if (finish(done, 0, operation, deadline) == kFailed)
+    if (Finish(done, 0, operation, deadline) == kFailed)
         return false;
     setsockopt(socket_, SOL_SOCKET, SO_UPDATE_CONNECT_CONTEXT, nullptr, 0);
-    tune();
+    Tune();
     return true;
 }
 
-void Socket::tune() {
+void Socket::Tune() {
     SwitchOn(socket_, IPPROTO_TCP, TCP_NODELAY);  // The link does its own gathering.
 
     // So that a peer whose cable is pulled is noticed.
@@ -96,13 +96,13 @@ void Socket::tune() {
     WSAIoctl(socket_, SIO_KEEPALIVE_VALS, &probing, sizeof probing, nullptr, 0, &size, nullptr, nullptr);
 }
 
-bool Socket::send(Bytes bytes, Deadline deadline) {
+bool Socket::Send(Bytes bytes, Deadline deadline) {
     while (!bytes.empty()) {
         WSABUF piece{.len = bytes.size(), .buf = reinterpret_cast<char*>(const_cast<uint8_t*>(bytes.data()))};
         OVERLAPPED operation{.hEvent = sent_.get()};
         DWORD count = 0;
         const bool done = WSASend(socket_, &piece, 1, &count, 0, &operation, nullptr) == 0;
-        count = finish(done, count, operation, deadline);
+        count = Finish(done, count, operation, deadline);
         if (count == kFailed || count == 0)
             return false;
         bytes = bytes.subspan(count);
@@ -110,36 +110,36 @@ bool Socket::send(Bytes bytes, Deadline deadline) {
     return true;
 }
 
-size_t Socket::receive(Buffer buffer, Deadline deadline) {
-    if (deadline.left() == 0)
+size_t Socket::Receive(Buffer buffer, Deadline deadline) {
+    if (deadline.Left() == 0)
         return 0;
     WSABUF piece{.len = buffer.size(), .buf = reinterpret_cast<char*>(buffer.data())};
     OVERLAPPED operation{.hEvent = received_.get()};
     DWORD count = 0, flags = 0;
     const bool done = WSARecv(socket_, &piece, 1, &count, &flags, &operation, nullptr) == 0;
-    count = finish(done, count, operation, deadline);
+    count = Finish(done, count, operation, deadline);
     return count == kFailed ? 0 : count;
 }
 
 // The byte count of an operation that has just been started, once it has ended.
-DWORD Socket::finish(bool done, DWORD count, OVERLAPPED& operation, Deadline deadline) {
+DWORD Socket::Finish(bool done, DWORD count, OVERLAPPED& operation, Deadline deadline) {
     if (done)
         return count;
     if (WSAGetLastError() != WSA_IO_PENDING)
         return kFailed;
 
     const HANDLE events[] = {operation.hEvent, aborted_.get()};
-    if (WaitForMultipleObjects(std::size(events), events, FALSE, deadline.left()) != WAIT_OBJECT_0)
+    if (WaitForMultipleObjects(std::size(events), events, FALSE, deadline.Left()) != WAIT_OBJECT_0)
         CancelIoEx(reinterpret_cast<HANDLE>(socket_), &operation);
     DWORD flags = 0;
     return WSAGetOverlappedResult(socket_, &operation, &count, TRUE, &flags) ? count : kFailed;
 }
 
-void Socket::endSending() {
+void Socket::EndSending() {
     shutdown(socket_, SD_SEND);
 }
 
-void Socket::abort() {
+void Socket::Abort() {
     SetEvent(aborted_.get());
     shutdown(socket_, SD_BOTH);
 }

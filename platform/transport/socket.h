@@ -22,21 +22,21 @@ public:
     ~Socket();
 
     // Stores the address really used.
-    [[nodiscard]] bool listen(PxrAddress& address);
-    [[nodiscard]] std::unique_ptr<Socket> accept(PxrAddress& from);
-    [[nodiscard]] bool connect(const PxrAddress& address, Deadline deadline);
+    [[nodiscard]] bool Listen(PxrAddress& address);
+    [[nodiscard]] std::unique_ptr<Socket> Accept(PxrAddress& from);
+    [[nodiscard]] bool Connect(const PxrAddress& address, Deadline deadline);
 
-    [[nodiscard]] bool send(Bytes bytes, Deadline deadline);
+    [[nodiscard]] bool Send(Bytes bytes, Deadline deadline);
     // How many bytes arrived; 0 when none ever will.
-    [[nodiscard]] size_t receive(Buffer buffer, Deadline deadline);
+    [[nodiscard]] size_t Receive(Buffer buffer, Deadline deadline);
 
-    void endSending();
+    void EndSending();
     // Makes every wait fail, now and later.
-    void abort();
+    void Abort();
 
 private:
-    void tune();
-    DWORD finish(bool done, DWORD count, OVERLAPPED& operation, Deadline deadline);
+    void Tune();
+    DWORD Finish(bool done, DWORD count, OVERLAPPED& operation, Deadline deadline);
 
     SOCKET socket_;
     const Handle sent_{CreateEventA(nullptr, TRUE, FALSE, nullptr)};

@@ -13,7 +13,7 @@ PxrStatus CallService(const PxrDcb& block) {
     const auto link = FindConnection(block.connection);
     if (!link)
         return PXR_BAD_CONNECTION;
-    return link->serviceName() == std::bit_cast<Name>(block.peerName) ? PXR_OK : PXR_REFUSED;
+    return link->ServiceName() == std::bit_cast<Name>(block.peerName) ? PXR_OK : PXR_REFUSED;
 }
 
 PxrStatus Cancel(const PxrDcb& block) {

@@ -21,16 +21,16 @@ PxrStatus ReadFrames(SecureStream& stream, Link& link) try {
     const Buffer expanded(&storage[kLargestFrame], kLargestFrame);
     Inflater inflater;
 
-    for (FrameHeader header; stream.readRecord(header);) {
+    for (FrameHeader header; stream.ReadRecord(header);) {
         if (header.kind == FrameKind::Goodbye)
             return PXR_HUNG_UP;
         if (header.kind > FrameKind::Goodbye || header.size > kLargestFrame ||
-            !stream.read(received.first(header.size)))
+            !stream.Read(received.first(header.size)))
             break;
         Bytes bytes = received.first(header.size);
         if (header.kind == FrameKind::Deflated)
-            bytes = inflater.expand(bytes, expanded);
-        if (bytes.empty() || !link.deliver(bytes))
+            bytes = inflater.Expand(bytes, expanded);
+        if (bytes.empty() || !link.Deliver(bytes))
             break;
     }
     return PXR_LINK_LOST;
@@ -42,39 +42,39 @@ class TcpCarrier final : public Carrier {
 public:
     explicit TcpCarrier(std::shared_ptr<SecureStream> stream) : stream_(std::move(stream)) {}
 
-    bool start(const std::shared_ptr<Link>& link) override {
-        stream_->setDeadline(Deadline::never());
+    bool Start(const std::shared_ptr<Link>& link) override {
+        stream_->SetDeadline(Deadline::Never());
         return StartThread([stream = stream_, link] {
             const PxrStatus status = ReadFrames(*stream, *link);
             if (status != PXR_HUNG_UP)
-                stream->socket().abort();
-            link->peerEnded(status);
+                stream->Underlying().Abort();
+            link->PeerEnded(status);
         });
     }
 
-    bool carry(Bytes bytes, unsigned compressionLevel) override {
+    bool Carry(Bytes bytes, unsigned compressionLevel) override {
         while (!bytes.empty()) {
             const Bytes plain = bytes.first(std::min(bytes.size(), kLargestFrame));
-            const Bytes packed = deflater_.compress(plain, compressionLevel);
-            if (!(packed.empty() ? writeFrame(FrameKind::Plain, plain) : writeFrame(FrameKind::Deflated, packed)))
+            const Bytes packed = deflater_.Compress(plain, compressionLevel);
+            if (!(packed.empty() ? WriteFrame(FrameKind::Plain, plain) : WriteFrame(FrameKind::Deflated, packed)))
                 return false;
             bytes = bytes.subspan(plain.size());
         }
         return true;
     }
 
-    bool flush() override { return stream_->flush(); }
+    bool Flush() override { return stream_->Flush(); }
 
-    void sayGoodbye() override {
-        if (writeFrame(FrameKind::Goodbye, {}) && flush())
-            stream_->socket().endSending();
+    void SayGoodbye() override {
+        if (WriteFrame(FrameKind::Goodbye, {}) && Flush())
+            stream_->Underlying().EndSending();
     }
 
-    void abort() override { stream_->socket().abort(); }
+    void Abort() override { stream_->Underlying().Abort(); }
 
 private:
-    bool writeFrame(FrameKind kind, Bytes bytes) {
-        return stream_->writeRecord(FrameHeader{kind, bytes.size()}) && stream_->write(bytes);
+    bool WriteFrame(FrameKind kind, Bytes bytes) {
+        return stream_->WriteRecord(FrameHeader{kind, bytes.size()}) && stream_->Write(bytes);
     }
 
     const std::shared_ptr<SecureStream> stream_;

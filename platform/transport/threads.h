@@ -15,11 +15,11 @@ inline constexpr DWORD kMillisecondsPerSecond = 1000;
 
 class Deadline {
 public:
-    static Deadline never() { return Deadline(INFINITE); }
+    static Deadline Never() { return Deadline(INFINITE); }
     explicit Deadline(DWORD milliseconds) : start_(GetTickCount()), length_(milliseconds) {}
 
     // In the form that Windows waits take.
-    DWORD left() const { return length_ == INFINITE ? INFINITE : length_ - std::min(length_, GetTickCount() - start_); }
+    DWORD Left() const { return length_ == INFINITE ? INFINITE : length_ - std::min(length_, GetTickCount() - start_); }
 
 private:
     DWORD start_;
@@ -31,13 +31,13 @@ class Monitor {
 public:
     void lock() { AcquireSRWLockExclusive(&lock_); }
     void unlock() { ReleaseSRWLockExclusive(&lock_); }
-    void notify() { WakeAllConditionVariable(&changed_); }
+    void Notify() { WakeAllConditionVariable(&changed_); }
 
     // With the lock held. False when the deadline came first.
     template <class Predicate>
-    bool wait(Predicate ready, Deadline deadline = Deadline::never()) {
+    bool Wait(Predicate ready, Deadline deadline = Deadline::Never()) {
         while (!ready()) {
-            const DWORD left = deadline.left();
+            const DWORD left = deadline.Left();
             if (left == 0)
                 return false;
             SleepConditionVariableSRW(&changed_, &lock_, left, 0);

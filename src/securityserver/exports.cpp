@@ -1,7 +1,6 @@
 // The security server's exports, over the one server and the one client of the process.
-#include <qov/security.h>
-
 #include "common/basics/guarded.h"
+#include "qov/security.h"
 #include "securityserver/client/client.h"
 #include "securityserver/crypto/rsa_key.h"
 #include "securityserver/transport/settings.h"

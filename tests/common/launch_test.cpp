@@ -19,7 +19,7 @@ using testing::StartsWith;
 class Launch : public testing::Test {
 protected:
     std::string Install(std::string_view name) const {
-        return folder.write(name, test::ReadWholeFile(test::BuildPath("tests\\launch_child.exe")).value());
+        return folder.Write(name, test::ReadWholeFile(test::BuildPath("tests\\launch_child.exe")).value());
     }
 
     // What the child saw: "command line|folder".
@@ -30,7 +30,7 @@ protected:
         if (const DWORD error = LaunchThrough(binding, request, &result))
             return Format("error %lu", error);
         EXPECT_EQ(WaitForSingleObject(result.process.get(), test::kPatience.count() * 1000), WAIT_OBJECT_0);
-        return folder.read("my tools\\report.txt").value_or("no report");
+        return folder.Read("my tools\\report.txt").value_or("no report");
     }
 
     const test::TempDir folder;
@@ -76,7 +76,7 @@ TEST_F(Launch, RefusesWithoutStartingAnything) {
 }
 
 TEST_F(Launch, ResolvesABareNameToAProgramOrADocument) {
-    folder.write("my tools\\a child.bat", "exit 1");
+    folder.Write("my tools\\a child.bat", "exit 1");
     EXPECT_EQ(Run({.commandLine = "a child", .directory = tools, .flags = KJ_LAUNCH_RESOLVE}),
               '"' + tools + "\\a child.EXE\"|" + tools);
 
@@ -89,7 +89,7 @@ TEST_F(Launch, ResolvesABareNameToAProgramOrADocument) {
         EXPECT_EQ(info->lpParameters, nullptr);
         return FALSE;
     };
-    folder.write("my tools\\notes.txt", "");
+    folder.Write("my tools\\notes.txt", "");
     EXPECT_EQ(
         Run({.commandLine = "notes.txt", .directory = tools, .verb = "print", .flags = KJ_LAUNCH_RESOLVE}, binding),
         "error 1287");
@@ -117,7 +117,7 @@ TEST_F(Launch, HandsOverStandardHandlesAndRestoresItsOwn) {
          .verb = Format("FFFFFFFFFFFFFFFF %016lX %016lx", number, number),
          .flags = KJ_LAUNCH_STD_HANDLES});
     file.reset();
-    EXPECT_EQ(folder.read("log"), "outerr");
+    EXPECT_EQ(folder.Read("log"), "outerr");
     EXPECT_EQ(GetStdHandle(STD_OUTPUT_HANDLE), ownOutput);
 
     const std::string rest = " 00000000FFFFFFFF 0000000000000000";

@@ -72,10 +72,10 @@ TEST(Paths, CreatesTreesWithRedirectionOffOnEarlyWow64) {
 
     const test::TempDir folder;
     EXPECT_TRUE(Path(folder / "x\\\\y\\z\\").CreateTree(os));
-    EXPECT_TRUE(folder.has("x\\y\\z"));
+    EXPECT_TRUE(folder.Has("x\\y\\z"));
     EXPECT_GT(disabled, 0);
     EXPECT_EQ(reverted, disabled);
-    EXPECT_FALSE(Path(folder.write("file", "") + "\\below\\").CreateTree());
+    EXPECT_FALSE(Path(folder.Write("file", "") + "\\below\\").CreateTree());
 }
 
 TEST(Paths, DataSubpathFollowsTheFamilysRules) {
@@ -126,7 +126,7 @@ TEST(Paths, ConfigurationLivesInTheProfilesOrBesideTheModule) {
     const test::TempDir module;
     KJPathTable table;
     const auto path = [&](KJPathId id) { return table.GetPathA(id).value_or("?"); };
-    ASSERT_TRUE(table.BuildA(KJ_ROLE_HOST, module.path()));
+    ASSERT_TRUE(table.BuildA(KJ_ROLE_HOST, module.Path()));
     const std::string subpath = path(KJ_PATH_DATA_SUBPATH);
     EXPECT_EQ(path(KJ_PATH_CONFIG), "C:\\ProgramData\\" + subpath);
     EXPECT_EQ(path(KJ_PATH_CACHE), path(KJ_PATH_CONFIG));
@@ -136,8 +136,8 @@ TEST(Paths, ConfigurationLivesInTheProfilesOrBesideTheModule) {
     EXPECT_EQ(path(KJ_PATH_STUDENT_DATA), "C:\\Program Files\\Morvesk Data\\Halvo Tutor\\Student\\");
     EXPECT_FALSE(test::Exists(path(KJ_PATH_CONFIG)));
 
-    module.write("CfgPanel.cpl", "");
-    ASSERT_TRUE(table.BuildA(KJ_ROLE_HOST, module.path()));
+    module.Write("CfgPanel.cpl", "");
+    ASSERT_TRUE(table.BuildA(KJ_ROLE_HOST, module.Path()));
     EXPECT_EQ(path(KJ_PATH_USER_CONFIG), module / "Config\\");
     EXPECT_EQ(path(KJ_PATH_USER_CACHE), module / "Cache\\");
     EXPECT_EQ(path(KJ_PATH_INI_FILE), module / "Config\\Halvo.INI");
@@ -147,14 +147,14 @@ TEST(Paths, ConfigurationLivesInTheProfilesOrBesideTheModule) {
 
 TEST(Paths, TheProfileOverridesByRoleOnBothFamilies) {
     const test::TempDir module;
-    module.write("Config\\Halvo.INI", "[HOST]\r\nDataPath=%QOV_SET%\\x\r\n[TEACHER]\r\nCache=E:\\c\r\n");
+    module.Write("Config\\Halvo.INI", "[HOST]\r\nDataPath=%QOV_SET%\\x\r\n[TEACHER]\r\nCache=E:\\c\r\n");
     const auto variable = SetVariable("QOV_SET", "E:\\caf\xE9");
     for (const KJOsInfo& os : {KJOsProbe(), System(0x40A, false)}) {
         KJPathTable table(os);
-        ASSERT_TRUE(table.BuildA(KJRole{7}, module.path()));
+        ASSERT_TRUE(table.BuildA(KJRole{7}, module.Path()));
         EXPECT_EQ(table.GetPathA(KJ_PATH_CONFIG), "E:\\caf\xE9\\x\\");
         EXPECT_EQ(table.GetPathW(KJ_PATH_USER_CONFIG), L"E:\\caf\u00E9\\x\\");
-        ASSERT_TRUE(table.BuildA(KJ_ROLE_TEACHER, module.path()));
+        ASSERT_TRUE(table.BuildA(KJ_ROLE_TEACHER, module.Path()));
         EXPECT_EQ(table.GetPathA(KJ_PATH_USER_CACHE), "E:\\c\\");
         EXPECT_EQ(table.GetPathA(KJ_PATH_USER_CONFIG) == module / "Config\\", !os.nt);
     }

@@ -49,7 +49,7 @@ TEST_F(Trace, LongTextIsNotSlicedInsideACharacter) {
 
 TEST_F(Trace, TellsOfEveryProfileReadAndChangeOfName) {
     const test::TempDir folder;
-    const std::string file = folder.write("x.ini", "[S]\r\nK=v\r\n");
+    const std::string file = folder.Write("x.ini", "[S]\r\nK=v\r\n");
     KJIniSetPath<char>(nullptr);
     pieces.clear();
 

@@ -167,12 +167,12 @@ TEST_F(CommandDialogs, DaysArePickedForEachKindOfRepeat) {
 }
 
 TEST_F(CommandDialogs, ConnectByPhonebookNeedsTheFile) {
-    SetEnvironmentVariableA("BOOKS", folder_.path().c_str());
+    SetEnvironmentVariableA("BOOKS", folder_.Path().c_str());
     HWND dialog = Edit(R"(CONNECT "")", "Connect to Host");
     Type(dialog, IDC_CONNECT_PHONEBOOK, R"("%BOOKS%\hosts.kjc")");
     SaveScreenshot(dialog, "step-connect-phonebook");
     ExpectProblem(dialog, "Error 2 File not found");
-    folder_.write("hosts.kjc", "");
+    folder_.Write("hosts.kjc", "");
     EXPECT_EQ(Finish(dialog), R"(Connect /Mode=Phonebook "%BOOKS%\hosts.kjc")");
 
     EXPECT_EQ(Finish(Edit("CONNECT qov-local", "Connect to Host")), R"(Connect /Mode=Phonebook "qov-local")");
@@ -260,7 +260,7 @@ TEST_F(CommandDialogs, AnUntouchedSheetKeepsEverySwitchAndRefusesAnInvalidDate) 
 
 TEST_F(CommandDialogs, GlobalSettingsChangeOnlyOnOk) {
     for (const int button : {IDCANCEL, IDOK}) {
-        EXPECT_EQ(ChildTexts(document_.settings()), Lines{});
+        EXPECT_EQ(ChildTexts(document_.Settings()), Lines{});
         const HWND sheet = Edit("SET Delta=Yes", "Global Settings");
         EXPECT_FALSE(IsShown(sheet, IDC_GENERAL_SOURCE));
         SaveScreenshot(sheet, "step-globals-general");
@@ -273,7 +273,7 @@ TEST_F(CommandDialogs, GlobalSettingsChangeOnlyOnOk) {
         SaveScreenshot(sheet, "step-globals-advanced");
         Finish(sheet, button);
     }
-    EXPECT_EQ(ChildTexts(document_.settings()),
+    EXPECT_EQ(ChildTexts(document_.Settings()),
               (Lines{"SET Copy=H_G", "SET Delta=Yes", "SET CrashRecovery=Yes", "SET OverwriteExisting=Yes",
                      "SET OverwriteSystem=No", "SET OverwriteReadOnly=Yes", "SET OverwriteHidden=Yes",
                      "SET OnComError=NextHost", "SET OnError=NextFile", "SET AtEnd=Restart", "SET UnloadGuest=No",

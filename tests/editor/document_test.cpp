@@ -76,7 +76,7 @@ TEST(ScriptDocuments, BadLinesAreReportedAndDropped) {
 TEST(ScriptDocuments, SetLinesAreHoistedAndTheLastWinsWithoutLosingTheOthers) {
     const ScriptDocument document = ScriptOf({"SET Copy=G_G /SkipHidden /Delta=No", "SET Log=a", "CONNECT x",
                                               "SET Delta=Yes", "CONNECTEND", "SET LogDescription=b", "SET Log=c"});
-    EXPECT_EQ(ChildTexts(document.settings()),
+    EXPECT_EQ(ChildTexts(document.Settings()),
               (Lines{"SET Delta=Yes", "SET Copy=G_G", "SET SkipHidden=Yes", "SET Log=c", "SET LogDescription=b"}));
     EXPECT_TRUE(IsYes(document.globals, SP_Delta));
 }
@@ -86,7 +86,7 @@ TEST(ScriptDocuments, ShowingTheGlobalSettingsRewritesWhatTheSheetKnowsAndKeepsT
     for (const std::string& line : ScriptBuildSetLines(ReadTransferForm({}, document.globals)))
         EXPECT_EQ(ScriptEditAddGlobal(document, line), CMDERR_NONE) << line;
     ScriptEditShowGlobals(document);
-    EXPECT_EQ(ChildTexts(document.settings()),
+    EXPECT_EQ(ChildTexts(document.Settings()),
               (Lines{"SET Compression=Low", "SET Copy=G_H", "SET OnError=None", "SET Log=None", "SET Delta=Yes",
                      "SET CrashRecovery=Yes", "SET OverwriteExisting=No", "SET OverwriteSystem=No",
                      "SET OverwriteReadOnly=No", "SET OverwriteHidden=No", "SET OnComError=Exit", "SET AtEnd=None",
@@ -95,7 +95,7 @@ TEST(ScriptDocuments, ShowingTheGlobalSettingsRewritesWhatTheSheetKnowsAndKeepsT
 
 TEST(ScriptDocuments, StepsGoWhereTheSelectionSaysAndABlockIsNeverLeftWithoutAChild) {
     ScriptDocument document = NewScriptDocument("x");
-    const StepId connect = AddStep(document, document.settings().id, false, "CONNECT a");
+    const StepId connect = AddStep(document, document.Settings().id, false, "CONNECT a");
     const auto block = [&] { return ChildTexts(*FindStep(document.root, connect)); };
     EXPECT_EQ(block(), Lines{""});
 

@@ -24,7 +24,7 @@ TEST(HostWindows, OptionsAreKeptBetweenRuns) {
         const LRESULT before = SendMessageA(box, BM_GETCHECK, 0, 0);
         SendMessageA(box, BM_SETCHECK, !before, 0);
         PropSheet_PressButton(sheet, PSBTN_OK);
-        EXPECT_EQ(host.wait(), 0u) << host.output();
+        EXPECT_EQ(host.Wait(), 0u) << host.Output();
         return before;
     };
     EXPECT_EQ(flipOneWay(), BST_UNCHECKED);
@@ -33,38 +33,38 @@ TEST(HostWindows, OptionsAreKeptBetweenRuns) {
 
 TEST(HostWindows, EditAndLogOpenTheirFileAndEndWithTheirWindow) {
     const TempDir folder;
-    folder.write("a.kjs", "Script\r\nWAIT 1:0:0\r\nScriptEnd\r\n");
-    ChildProcess edit(QovHostPath(), "edit a.kjs", {}, folder.path());
+    folder.Write("a.kjs", "Script\r\nWAIT 1:0:0\r\nScriptEnd\r\n");
+    ChildProcess edit(QovHostPath(), "edit a.kjs", {}, folder.Path());
     const HWND editor = WaitForHostWindow("Script");
     EXPECT_TRUE(WaitUntil([&] { return SendDlgItemMessageA(editor, IDC_EDITOR_TREE, TVM_GETCOUNT, 0, 0) == 3; }));
     PostMessageA(editor, WM_CLOSE, 0, 0);
-    EXPECT_EQ(edit.wait(), 0u) << edit.output();
+    EXPECT_EQ(edit.Wait(), 0u) << edit.Output();
 
-    const std::string log = folder.write("a.log", "20240305,14:07,    0,       100,LOG VER   ,\r\n");
-    ChildProcess viewer(QovHostPath(), "log a.log", {}, folder.path());
+    const std::string log = folder.Write("a.log", "20240305,14:07,    0,       100,LOG VER   ,\r\n");
+    ChildProcess viewer(QovHostPath(), "log a.log", {}, folder.Path());
     PostMessageA(WaitForHostWindow("QOV Log Viewer - " + log), WM_CLOSE, 0, 0);
-    EXPECT_EQ(viewer.wait(), 0u) << viewer.output();
+    EXPECT_EQ(viewer.Wait(), 0u) << viewer.Output();
 }
 
 TEST(HostWindows, TheEditorRunsABlockForEveryHostOfARangeThatAnswers) {
     const TempDir folder;
     const HostProcess first("read,write", "127.0.0.2:0");
-    const std::string port = std::to_string(first.port());
+    const std::string port = std::to_string(first.Port());
     // Its refusal to be written to shows that its turn came.
     const HostProcess last("read", "127.0.0.4:" + port);
-    const std::string copy = "COPY \"" + folder.write("a.txt", "payload") + "\" \"" + folder / "b.txt" + '"';
-    folder.write("a.kjs", Joined({"Script", "SET OnComError=NextHost",
+    const std::string copy = "COPY \"" + folder.Write("a.txt", "payload") + "\" \"" + folder / "b.txt" + '"';
+    folder.Write("a.kjs", Joined({"Script", "SET OnComError=NextHost",
                                   "CONNECT /Mode=CommProfile /Profile=TCP /Name=127.0.0.2:" + port + "-127.0.0.4", copy,
                                   "ConnectEnd", "ScriptEnd"}));
 
-    ChildProcess edit(QovHostPath(), "edit a.kjs", {}, folder.path());
+    ChildProcess edit(QovHostPath(), "edit a.kjs", {}, folder.Path());
     const HWND editor = WaitForHostWindow("Script");
     const auto messages = [&] { return BoxEntries(editor, IDC_EDITOR_MESSAGES); };
     ASSERT_TRUE(WaitUntil([&] { return messages() == Lines{"Complete with 0 errors"}; }));
     PostMessageA(editor, WM_COMMAND, IDC_EDITOR_RUN, 0);
     ASSERT_TRUE(WaitUntil([&] { return messages().size() == 2; }));
     EXPECT_TRUE(messages().back().starts_with("Script Error 15 :")) << messages().back();
-    EXPECT_EQ(folder.read("b.txt"), "payload");
+    EXPECT_EQ(folder.Read("b.txt"), "payload");
 }
 
 }  // namespace

@@ -44,13 +44,13 @@ protected:
 };
 
 TEST_F(LogViewer, OnlyAnotherLogReplacesTheTree) {
-    const HWND viewer = Open(folder_.write("first.log", LogOf(100, "DEL first")));
+    const HWND viewer = Open(folder_.Write("first.log", LogOf(100, "DEL first")));
     SaveScreenshot(viewer, "log-viewer");
     const Lines first = TreeLines(viewer, IDC_LOG_TREE);
     EXPECT_NE(Joined(first).find("    DEL first"), std::string::npos);
 
     for (const std::string& content : {LogOf(99, "DEL old"), std::string("Dear Ann\r\n")}) {
-        OpenAnother(viewer, folder_.write("other.log", content));
+        OpenAnother(viewer, folder_.Write("other.log", content));
         EXPECT_EQ(AnswerMessageBox("QOV Error"), "Invalid log version");
         EXPECT_EQ(TreeLines(viewer, IDC_LOG_TREE), first);
     }
@@ -60,7 +60,7 @@ TEST_F(LogViewer, OnlyAnotherLogReplacesTheTree) {
     TextLineReader lines = ReaderOf(LogOf(100, "DEL second") + "20240305,14:");
     while (const auto line = ReadTextLine(lines))
         trimmed += line->substr(0, line->find_last_not_of(' ') + 1) + '\n';
-    OpenAnother(viewer, folder_.write("second.log", trimmed));
+    OpenAnother(viewer, folder_.Write("second.log", trimmed));
     const Lines second = TreeLines(viewer, IDC_LOG_TREE);
     EXPECT_EQ(second.size(), first.size());
     EXPECT_NE(Joined(second).find("    DEL second"), std::string::npos);

@@ -40,7 +40,7 @@ protected:
 
     // With the block's only step deleted.
     void OpenAndChangeSmallScript() {
-        folder_.write("small.kjs", kSmallScript);
+        folder_.Write("small.kjs", kSmallScript);
         Open("small");
         Select("DEL b");
         Click(editor_, IDC_EDITOR_DELETE);
@@ -115,7 +115,7 @@ TEST_F(ScriptEditorWindow, TheApplicationFollowsAndSteersIt) {
 }
 
 TEST_F(ScriptEditorWindow, LoadingListsErrorsAndIsNoChange) {
-    folder_.write("bad.kjs",
+    folder_.Write("bad.kjs",
                   Joined({";Mine", "Script", "CONNECT a /LoginPassword=00FF", "FOO", "ConnectEnd", "ScriptEnd"}));
     Open("bad");
     EXPECT_EQ(Messages(), (Lines{"Syntax error: line 4 Error#: 204h - FOO", "Complete with 1 errors"}));
@@ -127,7 +127,7 @@ TEST_F(ScriptEditorWindow, LoadingListsErrorsAndIsNoChange) {
 }
 
 TEST_F(ScriptEditorWindow, TheSelectionDecidesTheButtonsAndThePalette) {
-    folder_.write("a.kjs", Joined({"Script", "SET Delta=No", "CONNECT a", "LOGOFF", "ConnectEnd", "CONNECT b",
+    folder_.Write("a.kjs", Joined({"Script", "SET Delta=No", "CONNECT a", "LOGOFF", "ConnectEnd", "CONNECT b",
                                    "ConnectEnd", "ScriptEnd"}));
     Open("a.kjs");
     const auto buttons = [&](std::string_view step) {
@@ -165,7 +165,7 @@ TEST_F(ScriptEditorWindow, APaletteThatLosesTheFocusAddsNothing) {
 }
 
 TEST_F(ScriptEditorWindow, TheSheetShowsAndKeepsWhatAStepWillRunWith) {
-    folder_.write("a.kjs", Joined({"Script", "CONNECT a /Copy=H_G", "MOVE a b /Copy=G_H /OverwriteHidden", "ConnectEnd",
+    folder_.Write("a.kjs", Joined({"Script", "CONNECT a /Copy=H_G", "MOVE a b /Copy=G_H /OverwriteHidden", "ConnectEnd",
                                    "ScriptEnd"}));
     Open("a");
     Select("MOVE a b /Copy=G_H /OverwriteHidden");
@@ -179,7 +179,7 @@ TEST_F(ScriptEditorWindow, TheSheetShowsAndKeepsWhatAStepWillRunWith) {
 }
 
 TEST_F(ScriptEditorWindow, AStepWithoutADialogIsAChangeAndTheFrameAsksToo) {
-    folder_.write("small.kjs", kSmallScript);
+    folder_.Write("small.kjs", kSmallScript);
     Open("small");
     Select("DEL b");
     Add(IDC_EDITOR_BLOCK_PALETTE, kLogoffRow);
@@ -190,7 +190,7 @@ TEST_F(ScriptEditorWindow, AStepWithoutADialogIsAChangeAndTheFrameAsksToo) {
     PostMessageA(editor_, WM_CLOSE, 0, 0);
     AnswerSaveQuestion(IDYES);
     EXPECT_TRUE(WaitUntilClosed(editor_));
-    EXPECT_NE(folder_.read("small.kjs")->find("DEL b\r\nLOGOFF\r\nConnectEnd"), std::string::npos);
+    EXPECT_NE(folder_.Read("small.kjs")->find("DEL b\r\nLOGOFF\r\nConnectEnd"), std::string::npos);
 }
 
 TEST_F(ScriptEditorWindow, AFailedOrNamelessSaveLosesNothing) {
@@ -201,7 +201,7 @@ TEST_F(ScriptEditorWindow, AFailedOrNamelessSaveLosesNothing) {
         AnswerSaveQuestion(IDYES);
         EXPECT_EQ(AnswerMessageBox("QOV Error"), "File Error 112");
         Settle(editor_);
-        EXPECT_EQ(folder_.tree(), (Tree{{"small.kjs", kSmallScript}}));
+        EXPECT_EQ(folder_.Contents(), (Tree{{"small.kjs", kSmallScript}}));
     }
     Type(editor_, IDC_EDITOR_FILE, "");
     Click(editor_, ZWL_IDCANCEL);
@@ -215,12 +215,12 @@ TEST_F(ScriptEditorWindow, AFailedOrNamelessSaveLosesNothing) {
     }
     EXPECT_EQ(Actions(), (ActionList{SCRIPT_ACTION_SAVED_AS, SCRIPT_ACTION_READY}));
     EXPECT_EQ(FieldText(Reports().at(0).fileName), folder_ / "other.kjs");
-    EXPECT_EQ(folder_.tree().size(), 2u);
+    EXPECT_EQ(folder_.Contents().size(), 2u);
 }
 
 TEST_F(ScriptEditorWindow, AnOpenThatComesToNothingLosesNothing) {
     OpenAndChangeSmallScript();
-    folder_.write("letter.kjs", "Dear Ann\r\n");
+    folder_.Write("letter.kjs", "Dear Ann\r\n");
     OpenByName("letter");
     AnswerSaveQuestion(IDCANCEL);
     EXPECT_EQ(TextOf(editor_, IDC_EDITOR_FILE), folder_ / "small.kjs");
@@ -236,12 +236,12 @@ TEST_F(ScriptEditorWindow, AnOpenThatComesToNothingLosesNothing) {
     Settle(editor_);
     EXPECT_EQ(Steps(), kChangedSteps);
 
-    folder_.write("next.kjs", "Script\r\nScriptEnd\r\n");
+    folder_.Write("next.kjs", "Script\r\nScriptEnd\r\n");
     OpenByName("next");
     AnswerSaveQuestion(IDYES);
     EXPECT_EQ(Steps(), Lines{"  Global Settings"});
-    EXPECT_EQ(folder_.read("next.kjs"), "Script\r\nScriptEnd\r\n");
-    EXPECT_EQ(folder_.read("small.kjs")->find("DEL b"), std::string::npos);
+    EXPECT_EQ(folder_.Read("next.kjs"), "Script\r\nScriptEnd\r\n");
+    EXPECT_EQ(folder_.Read("small.kjs")->find("DEL b"), std::string::npos);
 }
 
 TEST_F(ScriptEditorWindow, ARequestToCloseWaitsForAnOpenDialog) {
@@ -255,7 +255,7 @@ TEST_F(ScriptEditorWindow, ARequestToCloseWaitsForAnOpenDialog) {
     Click(dialog, ZWL_IDOK);
     AnswerSaveQuestion(IDYES);
     EXPECT_TRUE(WaitUntilClosed(editor_));
-    EXPECT_NE(folder_.read("small.kjs")->find("Connect /Mode=Guest\r\n\r\nConnectEnd"), std::string::npos);
+    EXPECT_NE(folder_.Read("small.kjs")->find("Connect /Mode=Guest\r\n\r\nConnectEnd"), std::string::npos);
 }
 
 TEST_F(ScriptEditorWindow, DeletingTheRootStartsAfresh) {
@@ -273,15 +273,15 @@ class ScriptEditorRuns : public ScriptEditorWindow {
 protected:
     void WriteScript(Lines body) {
         body.insert(body.begin(), {"Script", "SET Log=None"});
-        folder_.write("run.kjs", Joined(body) + "ScriptEnd\r\n");
+        folder_.Write("run.kjs", Joined(body) + "ScriptEnd\r\n");
     }
 };
 
 TEST_F(ScriptEditorRuns, ANewScriptIsSavedOpenedAgainAndRunAndItsLogShown) {
-    const std::string source = folder_.write("from\\a b.txt", "payload");
+    const std::string source = folder_.Write("from\\a b.txt", "payload");
     const std::string target = folder_ / "to\\a b.txt";
     const std::string log = folder_ / "run.log";
-    folder_.makeFolder("to");
+    folder_.MakeFolder("to");
 
     Open("new");
     AnswerMessageBox("Are You Sure ?", IDYES);
@@ -308,7 +308,7 @@ TEST_F(ScriptEditorRuns, ANewScriptIsSavedOpenedAgainAndRunAndItsLogShown) {
     Click(editor_, ZWL_IDCANCEL);
     ASSERT_TRUE(WaitUntilClosed(editor_));
 
-    EXPECT_EQ(folder_.read("new.kjs"), Joined({";Copies one file",
+    EXPECT_EQ(folder_.Read("new.kjs"), Joined({";Copies one file",
                                                ";*************************",
                                                "Script",
                                                "SET Copy=G_H",
@@ -358,7 +358,7 @@ TEST_F(ScriptEditorRuns, RunAtOnceClosesTheEditorAndPassesOnUnloadGuest) {
 }
 
 TEST_F(ScriptEditorRuns, RunAtOnceWithoutAScriptIsNoSuccess) {
-    folder_.write("letter.kjs", "Dear Ann\r\n");
+    folder_.Write("letter.kjs", "Dear Ann\r\n");
     Open("letter", SCRIPT_OPEN_RUN);
     EXPECT_TRUE(WaitForLastMessage("Script Error 6 : Script not initialized."));
     EXPECT_EQ(Actions(), ActionList{});

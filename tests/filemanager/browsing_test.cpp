@@ -29,10 +29,10 @@ protected:
 };
 
 TEST_F(Browsing, WalksSortsAndSelectsOnTheRemoteMachine) {
-    remote.write("b.txt", std::string(100, 'b'));
-    remote.write("a.zip", std::string(23, 'a'));
-    remote.write("c", std::string(50, 'c'));
-    remote.write("sub\\inner.doc", "x");
+    remote.Write("b.txt", std::string(100, 'b'));
+    remote.Write("a.zip", std::string(23, 'a'));
+    remote.Write("c", std::string(50, 'c'));
+    remote.Write("sub\\inner.doc", "x");
     Open();
     EXPECT_EQ(TextOf(window, IDC_LEFT_CAPTION), "< Here >");
     EXPECT_EQ(Rows(Remote), (Names{"sub", "a.zip", "b.txt", "c"}));
@@ -61,30 +61,30 @@ TEST_F(Browsing, WalksSortsAndSelectsOnTheRemoteMachine) {
 
     KeyInList(Remote, VK_BACK);
     EXPECT_TRUE(Shows(Remote, {"sub", "b.txt", "c", "a.zip"}));
-    remote.write("new", std::string(200, 'n'));
+    remote.Write("new", std::string(200, 'n'));
     KeyInList(Remote, VK_F5);
     EXPECT_TRUE(Shows(Remote, {"sub", "new", "b.txt", "c", "a.zip"}));
 }
 
 TEST_F(Browsing, ShowsOnlyTheLastOfTwoQuickNavigations) {
-    remote.write("first\\old\\old.txt", "");
-    remote.write("second\\new.txt", "");
+    remote.Write("first\\old\\old.txt", "");
+    remote.Write("second\\new.txt", "");
     OpenThroughRelay();
 
-    relay->stallAfter(0);
+    relay->StallAfter(0);
     GoTo(Remote, remote / "first");
     EXPECT_TRUE(Reads(window, IDC_REMOTE_PATH, remote / "first\\"));
     EXPECT_FALSE(MenuEnabled(IDM_NEW_FOLDER) || MenuEnabled(IDM_SYNC));
     GoTo(Remote, remote / "second");
     EXPECT_TRUE(Reads(window, IDC_REMOTE_PATH, remote / "second\\"));
-    relay->resume();
+    relay->Resume();
     EXPECT_TRUE(Shows(Remote, {"new.txt"}));
     EXPECT_TRUE(MenuEnabled(IDM_NEW_FOLDER));
 }
 
 TEST_F(Browsing, MissingStartFolderFallsBackSilentlyButATypedOneIsReported) {
     host.emplace();
-    QovBrowseParams params = ParamsFor(host->address());
+    QovBrowseParams params = ParamsFor(host->Address());
     ASSERT_TRUE(CopyText(params.remoteStartPath, remote / "gone"));
     OpenWindow(params);
     EXPECT_TRUE(Reads(window, IDC_REMOTE_PATH, "C:\\"));
@@ -100,7 +100,7 @@ TEST_F(Browsing, MissingStartFolderFallsBackSilentlyButATypedOneIsReported) {
 TEST_F(Browsing, HistoryKeepsTheLastThirtyFolders) {
     Open();
     for (int i = 0; i < 30; ++i) {
-        GoTo(Left, local.makeFolder(std::to_string(i)));
+        GoTo(Left, local.MakeFolder(std::to_string(i)));
         ASSERT_TRUE(Reads(window, IDC_LEFT_PATH, local / Format("%d\\", i)));
     }
     GoTo(Left, local / "7");
@@ -114,7 +114,7 @@ TEST_F(Browsing, HistoryKeepsTheLastThirtyFolders) {
 }
 
 TEST_F(Browsing, MenuAndToolbarStayInStep) {
-    local.write("here.txt", "");
+    local.Write("here.txt", "");
     Open();
     Select(Remote, {});
     Command(window, IDM_LIST);
@@ -135,7 +135,7 @@ TEST_F(Browsing, MenuAndToolbarStayInStep) {
 
 TEST_F(Browsing, ProductKeysSelectWithInsertAndTabBetweenTheLists) {
     for (const char* name : {"a", "b", "c"})
-        local.write(name, "");
+        local.Write(name, "");
     ChangeOptions([](QovOptions& options) { options.hotkeyLayout = QOV_HOTKEYS_PRODUCT; });
     Open();
 
@@ -149,7 +149,7 @@ TEST_F(Browsing, ProductKeysSelectWithInsertAndTabBetweenTheLists) {
 }
 
 TEST_F(Browsing, AltKeysDropTheDrivesDownButNeverActivateAHiddenPane) {
-    remote.write("unseen.txt", "");
+    remote.Write("unseen.txt", "");
     ChangeOptions([](QovOptions& options) { options.hotkeyLayout = QOV_HOTKEYS_PRODUCT; });
     Open();
     const auto isDown = [&](int combo) { return SendDlgItemMessageA(window, combo, CB_GETDROPPEDSTATE, 0, 0) != 0; };
@@ -174,7 +174,7 @@ TEST_F(Browsing, AltKeysDropTheDrivesDownButNeverActivateAHiddenPane) {
 
 TEST_F(Browsing, ChangedOptionsTakeEffectAtOnce) {
     constexpr int kLayoutPage = 2;
-    local.write("a.zip", "");
+    local.Write("a.zip", "");
     Open();
     ASSERT_TRUE(WaitUntil([&] { return Row(Left, "a.zip")->image >= kFixedImageCount; }));
 
@@ -194,8 +194,8 @@ TEST_F(Browsing, ChangedOptionsTakeEffectAtOnce) {
 }
 
 TEST_F(Browsing, FetchesTheIconsOfProgramsWhenAskedTo) {
-    remote.write("notepad.exe", ReadWholeFile("C:\\windows\\notepad.exe").value());
-    remote.write("empty.exe", "");
+    remote.Write("notepad.exe", ReadWholeFile("C:\\windows\\notepad.exe").value());
+    remote.Write("empty.exe", "");
     ChangeOptions([](QovOptions& options) { options.iconMode = QOV_ICONS_PEER_PROGRAMS; });
     Open();
     EXPECT_TRUE(WaitUntil([&] { return Row(Remote, "notepad.exe")->image >= kFixedImageCount; }));
@@ -205,7 +205,7 @@ TEST_F(Browsing, FetchesTheIconsOfProgramsWhenAskedTo) {
 TEST_F(Browsing, HoweverItEndsTheApplicationLearnsTheFoldersAndTheGeometry) {
     constexpr UINT kGone = WM_APP + 7;
     host.emplace();
-    QovBrowseParams params = ParamsFor(host->address());
+    QovBrowseParams params = ParamsFor(host->Address());
     params.notifyWindow = CreateWindowA("STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     params.notifyMessage = kGone;
     params.notifyLParam = 42;
@@ -231,13 +231,13 @@ TEST_F(Browsing, HoweverItEndsTheApplicationLearnsTheFoldersAndTheGeometry) {
 
 TEST_F(Browsing, PeerThatGrantsNothingClosesTheWindow) {
     host.emplace("none");
-    OpenWindow(ParamsFor(host->address()));
+    OpenWindow(ParamsFor(host->Address()));
     EXPECT_EQ(AnswerMessageBox(kErrorBox), "User does not have read rights");
     EXPECT_TRUE(WaitUntilClosed(window));
 }
 
 TEST_F(Browsing, LostPeerClosesTheWindowAndTheDialogOverIt) {
-    local.write("a.txt", "");
+    local.Write("a.txt", "");
     Open();
     Select(Left, {"a.txt"});
     Command(window, IDM_COPY);
@@ -245,10 +245,10 @@ TEST_F(Browsing, LostPeerClosesTheWindowAndTheDialogOverIt) {
     Click(question, IDC_CONFIRM_OPTIONS);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowEnabled(question); }));
 
-    host->kill();
+    host->Kill();
     EXPECT_TRUE(WaitUntilClosed(window));
     EXPECT_FALSE(IsWindow(question));
-    EXPECT_EQ(remote.tree(), Tree{});
+    EXPECT_EQ(remote.Contents(), Tree{});
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ protected:
     }
 
     void WriteReadOnly(std::string_view name) {
-        ASSERT_TRUE(SetFileAttributesA(remote.write(name, "guarded").c_str(), FILE_ATTRIBUTE_READONLY));
+        ASSERT_TRUE(SetFileAttributesA(remote.Write(name, "guarded").c_str(), FILE_ATTRIBUTE_READONLY));
     }
 
     bool IsReadOnly(std::string_view name) {
@@ -52,7 +52,7 @@ protected:
 
 TEST_F(FileDialogs, SelectsAndDeselectsByARememberedMask) {
     for (const char* name : {"a.txt", "ab.txt", "b.log"})
-        remote.write(name, "x");
+        remote.Write(name, "x");
     Open();
     Select(Remote, {"b.log"});
 
@@ -72,11 +72,11 @@ TEST_F(FileDialogs, SelectsAndDeselectsByARememberedMask) {
 }
 
 TEST_F(FileDialogs, MakesAndRenamesInThePanesFolderWhateverThePathBoxSays) {
-    remote.write("README", "text");
-    remote.write("taken.txt", "other");
+    remote.Write("README", "text");
+    remote.Write("taken.txt", "other");
     Open();
     Select(Remote, {"README"});
-    Type(window, IDC_REMOTE_PATH, local.path() + '\\');
+    Type(window, IDC_REMOTE_PATH, local.Path() + '\\');
 
     EXPECT_EQ(Prompt(IDM_RENAME, "Rename", "NOTES."), "README.");
     EXPECT_TRUE(Shows(Remote, {"NOTES", "taken.txt"}));
@@ -92,13 +92,13 @@ TEST_F(FileDialogs, MakesAndRenamesInThePanesFolderWhateverThePathBoxSays) {
     Prompt(IDM_NEW_FOLDER, "New Folder", "v2.0");
     EXPECT_EQ(AnswerMessageBox(kErrorBox), "Error 183 Can not make new folder");
 
-    EXPECT_EQ(remote.tree(), (Tree{{"NOTES", "text"}, {"taken.txt", "other"}, {"v2.0\\", ""}}));
-    EXPECT_EQ(local.tree(), Tree{});
+    EXPECT_EQ(remote.Contents(), (Tree{{"NOTES", "text"}, {"taken.txt", "other"}, {"v2.0\\", ""}}));
+    EXPECT_EQ(local.Contents(), Tree{});
 }
 
 TEST_F(FileDialogs, DeletesTheSelectionExceptWhatIsSkipped) {
     for (const char* name : {"gone\\deep\\1.txt", "kept\\2.txt", ".profile", "plain", "plain.txt"})
-        remote.write(name, "x");
+        remote.Write(name, "x");
     WriteReadOnly("safe.txt");
     ChangeOptions([](QovOptions& options) { options.confirmHidden = false; });  // as Wine takes ".profile" to be
     Open();
@@ -122,7 +122,8 @@ TEST_F(FileDialogs, DeletesTheSelectionExceptWhatIsSkipped) {
 
     EXPECT_TRUE(DialogsHaveEnded());
     EXPECT_EQ(Rows(Remote), (Names{"kept", "plain.txt", "safe.txt"}));
-    EXPECT_EQ(remote.tree(), (Tree{{"kept\\", ""}, {"kept\\2.txt", "x"}, {"plain.txt", "x"}, {"safe.txt", "guarded"}}));
+    EXPECT_EQ(remote.Contents(),
+              (Tree{{"kept\\", ""}, {"kept\\2.txt", "x"}, {"plain.txt", "x"}, {"safe.txt", "guarded"}}));
 }
 
 TEST_F(FileDialogs, AdvancedRulesHoldForTheRestOfTheRunOnly) {
@@ -146,11 +147,11 @@ TEST_F(FileDialogs, AdvancedRulesHoldForTheRestOfTheRunOnly) {
     Select(Remote, {"3.txt"});
     End(OpenDialog(IDM_DELETE, kQuestion), ZWL_IDCANCEL);
     EXPECT_TRUE(DialogsHaveEnded());
-    EXPECT_EQ(remote.tree(), (Tree{{"3.txt", "guarded"}}));
+    EXPECT_EQ(remote.Contents(), (Tree{{"3.txt", "guarded"}}));
 }
 
 TEST_F(FileDialogs, AFailedDeleteCanBeRetriedAndTheMirrorPaneFollows) {
-    UniqueHandle lock(CreateFileA(local.write("busy.txt", "x").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+    UniqueHandle lock(CreateFileA(local.Write("busy.txt", "x").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                   OPEN_EXISTING, 0, nullptr));
     Open();
     Select(Left, {"busy.txt"});
@@ -161,33 +162,33 @@ TEST_F(FileDialogs, AFailedDeleteCanBeRetriedAndTheMirrorPaneFollows) {
     lock.reset();
     End(question, IDC_DELETE_AGREE);
     EXPECT_TRUE(Shows(Left, {}) && Shows(Second, {}));
-    EXPECT_EQ(local.tree(), Tree{});
+    EXPECT_EQ(local.Contents(), Tree{});
 }
 
 TEST_F(FileDialogs, AFinishedReplyThatCrossesCancelStartsNoFurtherItem) {
     for (const char* name : {"1.txt", "2.txt"})
-        remote.write(name, "x");
+        remote.Write(name, "x");
     OpenThroughRelay();
     Select(Remote, {"1.txt", "2.txt"});
 
-    relay->stallAfter(0);
+    relay->StallAfter(0);
     const HWND dialog = OpenDialog(IDM_DELETE, "Delete");
     EXPECT_TRUE(Reads(dialog, IDC_DELETE_ITEM, remote / "1.txt"));
     SaveScreenshot(dialog, "delete");
     Click(dialog, ZWL_IDCANCEL);
-    relay->resume();
+    relay->Resume();
     EXPECT_TRUE(WaitUntilClosed(dialog));
 
     // The service has dealt with everything before once it has made this folder.
     Prompt(IDM_NEW_FOLDER, "New Folder", "last");
     EXPECT_TRUE(WaitUntil([&] { return Row(Remote, "last").has_value(); }));
-    EXPECT_TRUE(remote.has("2.txt") && Row(Remote, "2.txt"));
-    EXPECT_EQ(Row(Remote, "1.txt").has_value(), remote.has("1.txt"));
+    EXPECT_TRUE(remote.Has("2.txt") && Row(Remote, "2.txt"));
+    EXPECT_EQ(Row(Remote, "1.txt").has_value(), remote.Has("1.txt"));
 }
 
 TEST_F(FileDialogs, PropertiesShowAFileAndItsRowGetsTheAttributesThatItReallyHas) {
-    remote.write("data.bin", std::string(1536, 'x'));
-    remote.write("other.bin", "x");
+    remote.Write("data.bin", std::string(1536, 'x'));
+    remote.Write("other.bin", "x");
     Open();
     const std::string before = Row(Remote, "other.bin")->attributes;
     Select(Remote, {"data.bin"});
@@ -195,7 +196,7 @@ TEST_F(FileDialogs, PropertiesShowAFileAndItsRowGetsTheAttributesThatItReallyHas
 
     HWND dialog = OpenDialog(IDM_PROPERTIES, "Properties");
     EXPECT_TRUE(Reads(dialog, IDC_ITEM_NAME, "data.bin"));
-    EXPECT_EQ(TextOf(dialog, IDC_ITEM_LOCATION), remote.path() + '\\');
+    EXPECT_EQ(TextOf(dialog, IDC_ITEM_LOCATION), remote.Path() + '\\');
     EXPECT_EQ(TextOf(dialog, IDC_ITEM_SIZE), "1KB (1,536 bytes)");
     EXPECT_FALSE(IsShown(dialog, IDC_TOTALS_LOCATION));
     SaveScreenshot(dialog, "properties");
@@ -216,7 +217,7 @@ TEST_F(FileDialogs, PropertiesShowAFileAndItsRowGetsTheAttributesThatItReallyHas
 
 TEST_F(FileDialogs, PropertiesCountWhatFoldersHold) {
     for (const char* name : {"one\\1.txt", "one\\deep\\2.txt", "two\\3.txt", "4.txt"})
-        remote.write(name, "12345");
+        remote.Write(name, "12345");
     Open();
 
     Select(Remote, {"one"});
@@ -236,7 +237,7 @@ TEST_F(FileDialogs, PropertiesCountWhatFoldersHold) {
 }
 
 TEST_F(FileDialogs, AReadOnlyPeerIsLookedAtButNotChanged) {
-    remote.write("a.txt", "x");
+    remote.Write("a.txt", "x");
     Open("read");
     Select(Remote, {"a.txt"});
     for (const int command : {IDM_NEW_FOLDER, IDM_RENAME, IDM_DELETE}) {
@@ -254,14 +255,14 @@ TEST_F(FileDialogs, AReadOnlyPeerIsLookedAtButNotChanged) {
 }
 
 TEST_F(FileDialogs, DriveInformationWaitsForTheVolumesAndShowsThePickedOne) {
-    remote.write("a.txt", "x");
+    remote.Write("a.txt", "x");
     OpenThroughRelay();
     Select(Remote, {"a.txt"});
 
-    relay->stallAfter(0);
+    relay->StallAfter(0);
     const HWND dialog = OpenDialog(IDM_DRIVE_INFO, "Drive Information");
     EXPECT_TRUE(IsShown(dialog, IDC_VOLUME_WAIT) && !IsShown(dialog, ZWL_IDCANCEL));
-    relay->resume();
+    relay->Resume();
     ASSERT_TRUE(WaitUntil([&] { return IsShown(dialog, ZWL_IDCANCEL); }));
     EXPECT_FALSE(IsShown(dialog, IDC_VOLUME_WAIT));
     SaveScreenshot(dialog, "drive information");
@@ -284,10 +285,10 @@ TEST_F(FileDialogs, ALostPeerClosesTheWindowUnderNestedDialogs) {
     Click(question, IDC_DELETE_ADVANCED);
     const HWND advanced = WaitForWindow("File Manager - Advanced");
 
-    host->kill();
+    host->Kill();
     EXPECT_TRUE(WaitUntilClosed(advanced) && WaitUntilClosed(question) && WaitUntilClosed(window));
     window = nullptr;
-    EXPECT_TRUE(remote.has("a.txt"));
+    EXPECT_TRUE(remote.Has("a.txt"));
 }
 
 TEST_F(FileDialogs, WritesSizesAndDates) {

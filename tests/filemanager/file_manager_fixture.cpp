@@ -56,7 +56,7 @@ Names NamesOf(const std::vector<ZWLListItem>& items) {
 }
 
 int RowsOnDisk(const TempDir& folder) {
-    const Tree tree = folder.tree();
+    const Tree tree = folder.Contents();
     const auto isAtTop = [](const auto& entry) { return entry.first.find('\\') >= entry.first.size() - 1; };
     return std::ranges::count_if(tree, isAtTop) + 1;  // with ".."
 }
@@ -94,14 +94,14 @@ QovOptions FileManagerTest::CurrentOptions() {
 
 void FileManagerTest::Open(std::string_view rights) {
     host.emplace(rights);
-    OpenWindow(ParamsFor(host->address()));
+    OpenWindow(ParamsFor(host->Address()));
     WaitForBothFolders();
 }
 
 void FileManagerTest::OpenThroughRelay() {
     host.emplace();
-    relay.emplace(host->port());
-    OpenWindow(ParamsFor(relay->address()));
+    relay.emplace(host->Port());
+    OpenWindow(ParamsFor(relay->Address()));
     WaitForBothFolders();
 }
 
@@ -110,7 +110,7 @@ QovBrowseParams FileManagerTest::ParamsFor(const std::string& endpoint) {
     PxrAddress address{};
     EXPECT_TRUE(PxrAddressFromEndpoint(endpoint.c_str(), &address));
     PxrAddressToText(&address, params.remoteAddress);
-    EXPECT_TRUE(CopyText(params.localStartPath, local.path()) && CopyText(params.remoteStartPath, remote.path()));
+    EXPECT_TRUE(CopyText(params.localStartPath, local.Path()) && CopyText(params.remoteStartPath, remote.Path()));
     return params;
 }
 

@@ -56,8 +56,8 @@ protected:
 
     // The path that the editor was given.
     std::string WaitForEditor() {
-        EXPECT_TRUE(WaitUntil([&] { return notes.read("opened").value_or("").ends_with('\n'); }));
-        const std::string line = notes.read("opened").value_or("");
+        EXPECT_TRUE(WaitUntil([&] { return notes.Read("opened").value_or("").ends_with('\n'); }));
+        const std::string line = notes.Read("opened").value_or("");
         EXPECT_TRUE(WaitUntil([&] { return DeleteFileA((notes / "opened").c_str()) != FALSE; }));
         editors_.emplace_back(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, std::atoi(line.c_str())));
         return line.substr(0, line.find('\n')).substr(line.find(' ') + 1);
@@ -147,10 +147,10 @@ TEST_F(OpeningFiles, PutsThePathIntoTheCommandAsOneArgument) {
 }
 
 TEST_F(OpeningFiles, EnterRunsTheActivatedLocalFileUnderItsOwnName) {
-    SetEnvironmentVariableA("QOV_NOTES", notes.path().c_str());
+    SetEnvironmentVariableA("QOV_NOTES", notes.Path().c_str());
     Register("QovTest\\shell\\open\\command", BuildPath("tests\\test_editor.exe") + " %QOV_NOTES%\\opened %1");
-    local.write("a.qt", "");
-    const std::string file = local.write("b %QOV_NOTES%.qt", "");
+    local.Write("a.qt", "");
+    const std::string file = local.Write("b %QOV_NOTES%.qt", "");
     Open();
 
     Select(Left, {"a.qt", "b %QOV_NOTES%.qt"});
@@ -159,8 +159,8 @@ TEST_F(OpeningFiles, EnterRunsTheActivatedLocalFileUnderItsOwnName) {
 }
 
 TEST_F(OpeningFiles, AnEditedRemoteFileIsWrittenBackEvenInLocalModeButNotIntoADialog) {
-    remote.write("my notes.qt", "original");
-    local.write("other.txt", "");
+    remote.Write("my notes.qt", "original");
+    local.Write("other.txt", "");
     Open();
     Activate(Remote, "my notes.qt");
     const std::string copy = WaitForEditor();
@@ -177,14 +177,14 @@ TEST_F(OpeningFiles, AnEditedRemoteFileIsWrittenBackEvenInLocalModeButNotIntoADi
     Click(question, ZWL_IDCANCEL);
 
     EXPECT_TRUE(FolderGoes(copy));
-    EXPECT_EQ(remote.tree(), (Tree{{"my notes.qt", "edited"}}));
+    EXPECT_EQ(remote.Contents(), (Tree{{"my notes.qt", "edited"}}));
     EXPECT_EQ(Row(Remote, "my notes.qt").value().size, std::size("edited") - 1);
 }
 
 TEST_F(OpeningFiles, ARemoteNameWithAVariableNeverReachesTheFileThatItExpandsTo) {
     SetEnvironmentVariableA("QOV_WHICH", "other");  // The host inherits it.
     for (const char* name : {"%QOV_WHICH%.qt", "other.qt", "a%20b%20c.qt"})
-        remote.write(name, name);
+        remote.Write(name, name);
     Open();
 
     Activate(Remote, "%QOV_WHICH%.qt");
@@ -196,14 +196,14 @@ TEST_F(OpeningFiles, ARemoteNameWithAVariableNeverReachesTheFileThatItExpandsTo)
     Select(Remote, {"%QOV_WHICH%.qt"});
     Command(window, IDM_DELETE);
     EXPECT_TRUE(WaitUntil([&] { return !Row(Remote, "%QOV_WHICH%.qt") && IsWindowEnabled(window); }));
-    EXPECT_EQ(remote.tree(), (Tree{{"a%20b%20c.qt", "a%20b%20c.qt"}, {"other.qt", "other.qt"}}));
+    EXPECT_EQ(remote.Contents(), (Tree{{"a%20b%20c.qt", "a%20b%20c.qt"}, {"other.qt", "other.qt"}}));
 
     Activate(Remote, "a%20b%20c.qt");
     EXPECT_EQ(ReadWholeFile(WaitForEditor()), "a%20b%20c.qt");
 }
 
 TEST_F(OpeningFiles, AnUntouchedCopyIsDroppedAndSharesItsPlaceWithNoOther) {
-    remote.write("a.qt", "original");
+    remote.Write("a.qt", "original");
     Open();
     Activate(Remote, "a.qt");
     const std::string first = WaitForEditor();
@@ -211,17 +211,17 @@ TEST_F(OpeningFiles, AnUntouchedCopyIsDroppedAndSharesItsPlaceWithNoOther) {
     const std::string second = WaitForEditor();
     EXPECT_NE(first, second);
 
-    remote.write("a.qt", "changed over there");
+    remote.Write("a.qt", "changed over there");
     QuitEditor();
     EXPECT_TRUE(FolderGoes(second));
     EXPECT_TRUE(Exists(first));
     QuitEditor();
     EXPECT_TRUE(FolderGoes(first));
-    EXPECT_EQ(remote.read("a.qt"), "changed over there");
+    EXPECT_EQ(remote.Read("a.qt"), "changed over there");
 }
 
 TEST_F(OpeningFiles, ASkippedWriteBackKeepsTheCopyAndSaysWhere) {
-    SetFileAttributesA(remote.write("a.qt", "original").c_str(), FILE_ATTRIBUTE_READONLY);
+    SetFileAttributesA(remote.Write("a.qt", "original").c_str(), FILE_ATTRIBUTE_READONLY);
     Open();
     const std::string copy = Edit("a.qt");
     QuitEditor();
@@ -229,12 +229,12 @@ TEST_F(OpeningFiles, ASkippedWriteBackKeepsTheCopyAndSaysWhere) {
     Click(WaitForWindow("File Manager - Overwrite"), IDC_PROMPT_SKIP);
     EXPECT_THAT(AnswerMessageBox(kErrorBox), HasSubstr(copy));
     EXPECT_EQ(ReadWholeFile(copy), "edited");
-    EXPECT_EQ(remote.read("a.qt"), "original");
+    EXPECT_EQ(remote.Read("a.qt"), "original");
     EXPECT_EQ(Rows(Remote), Names{"a.qt"});
 }
 
 TEST_F(OpeningFiles, AWriteBackThatThePeerRefusesKeepsTheCopyAndSaysWhere) {
-    remote.write("a.qt", "original");
+    remote.Write("a.qt", "original");
     Open("read");
     const std::string copy = Edit("a.qt");
     QuitEditor();
@@ -242,27 +242,27 @@ TEST_F(OpeningFiles, AWriteBackThatThePeerRefusesKeepsTheCopyAndSaysWhere) {
     EXPECT_THAT(AnswerMessageBox(kErrorBox), HasSubstr("write rights"));
     EXPECT_THAT(AnswerMessageBox(kErrorBox), HasSubstr(copy));
     EXPECT_EQ(ReadWholeFile(copy), "edited");
-    EXPECT_EQ(remote.read("a.qt"), "original");
+    EXPECT_EQ(remote.Read("a.qt"), "original");
 }
 
 TEST_F(OpeningFiles, HalfAFileIsNeitherOpenedNorKept) {
     constexpr size_t kMegabyte = 1 << 20;
-    remote.write("large.qt", RandomBytes(24 * kMegabyte));
-    remote.write("small.qt", "whole");
+    remote.Write("large.qt", RandomBytes(24 * kMegabyte));
+    remote.Write("small.qt", "whole");
     ChangeOptions([](QovOptions& options) { options.crashRecovery = true; });  // which keeps what has arrived
     host.emplace();
-    Relay relay(host->port());
-    OpenWindow(ParamsFor(relay.address()));
+    Relay relay(host->Port());
+    OpenWindow(ParamsFor(relay.Address()));
     WaitForBothFolders();
     const std::string temporary = KJGetPathA(KJ_PATH_TEMP).value();
     const Tree before = ReadTree(temporary);
 
-    relay.stallAfter(kMegabyte);
+    relay.StallAfter(kMegabyte);
     Activate(Remote, "large.qt");
-    ASSERT_TRUE(WaitUntil([&] { return relay.stalled(); }));
+    ASSERT_TRUE(WaitUntil([&] { return relay.Stalled(); }));
     const HWND sheet = WaitForWindow(kSheet);
     Click(sheet, IDCANCEL);
-    relay.resume();
+    relay.Resume();
     EXPECT_TRUE(WaitUntilClosed(sheet));
     Settle(window);
     EXPECT_EQ(ReadTree(temporary).size(), before.size());
@@ -276,11 +276,11 @@ TEST_F(OpeningFiles, HalfAFileIsNeitherOpenedNorKept) {
 }
 
 TEST_F(OpeningFiles, ALostPeerLeavesTheEditAndSaysWhereBeforeTheWindowCloses) {
-    remote.write("a.qt", "original");
+    remote.Write("a.qt", "original");
     Open();
     const std::string copy = Edit("a.qt");
 
-    host->kill();
+    host->Kill();
     EXPECT_THAT(AnswerMessageBox(kErrorBox), HasSubstr(copy));
     EXPECT_TRUE(WaitUntilClosed(std::exchange(window, nullptr)));
     EXPECT_EQ(ReadWholeFile(copy), "edited");
@@ -288,7 +288,7 @@ TEST_F(OpeningFiles, ALostPeerLeavesTheEditAndSaysWhereBeforeTheWindowCloses) {
 
 TEST_F(OpeningFiles, AProgramThatDoesNotStartIsReportedAndItsCopyGoes) {
     Register("QovTest\\shell\\open\\command", "C:\\missing.exe %1");
-    remote.write("a.qt", "original");
+    remote.Write("a.qt", "original");
     Open();
     Activate(Remote, "a.qt");
 
@@ -312,8 +312,8 @@ TEST_F(OpeningFiles, TheRowMenuOffersEachVerbOnceAndRunsTheChosenOne) {
     Register("SystemFileAssociations\\.qt\\shell\\OPEN\\command", "again");
     Register("SystemFileAssociations\\.qt\\OpenWithList\\pad.exe", "");
     for (const char* name : {"a.qt", "b.qt", "folder\\c.qt"})
-        local.write(name, "");
-    remote.write("a.qt", "");
+        local.Write(name, "");
+    remote.Write("a.qt", "");
     Open("read");
 
     EXPECT_EQ(RowMenu(Remote, {"a.qt"}), AboveRowCommands({}));
@@ -330,15 +330,15 @@ TEST_F(OpeningFiles, TheRowMenuOffersEachVerbOnceAndRunsTheChosenOne) {
 TEST_F(OpeningFiles, TheRowMenuHasNoMoreVerbsThanCommands) {
     for (int number = 0; number < 60; ++number)
         Register("QovTest\\shell\\verb" + std::to_string(number) + "\\command", "C:\\missing.exe");
-    local.write("a.qt", "");
+    local.Write("a.qt", "");
     Open();
     EXPECT_EQ(OpenWithGetVerbs("qt").size(), kMaxVerbs);
     EXPECT_EQ(RowMenu(Left, {"a.qt"}).size(), 20 + AboveRowCommands({"Open With...", "-"}).size());
 }
 
 TEST_F(OpeningFiles, TheDropMenuFollowsTheRightsOfBothPanes) {
-    local.write("here.txt", "");
-    remote.write("there.txt", "there");
+    local.Write("here.txt", "");
+    remote.Write("there.txt", "there");
     Open("read");
 
     Select(Left, {"here.txt"});
@@ -348,11 +348,11 @@ TEST_F(OpeningFiles, TheDropMenuFollowsTheRightsOfBothPanes) {
     DragRow(window, IDC_REMOTE_LIST, 1, IDC_LEFT_LIST, -1, Mouse::Right);
     EXPECT_EQ(ReadAndCloseMenu("drop menu"), (Names{"Copy here", "(Move here)", "-", "Cancel"}));
     Command(window, IDM_COPY_HERE);
-    EXPECT_TRUE(WaitUntil([&] { return local.read("there.txt") == "there"; }));
+    EXPECT_TRUE(WaitUntil([&] { return local.Read("there.txt") == "there"; }));
 }
 
 TEST_F(OpeningFiles, TheChooserListsApplicationsOrElseTheProgramsOfAllClasses) {
-    const std::string file = local.write("a.txt", "");
+    const std::string file = local.Write("a.txt", "");
     Open();
     Select(Left, {"a.txt"});
     const auto openChooser = [&] {
@@ -385,7 +385,7 @@ TEST_F(OpeningFiles, TheChooserListsApplicationsOrElseTheProgramsOfAllClasses) {
 
 TEST_F(OpeningFiles, AnyOtherProgramCanBePickedFromTheDisk) {
     RegOverridePredefKey(HKEY_CLASSES_ROOT, nullptr);  // The file chooser needs the system's classes.
-    const std::string file = local.write("a.txt", ""), program = notes.write("not a program.exe", "");
+    const std::string file = local.Write("a.txt", ""), program = notes.Write("not a program.exe", "");
     Open();
     Select(Left, {"a.txt"});
     Command(window, IDM_CHOOSE_PROGRAM);

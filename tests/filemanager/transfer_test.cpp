@@ -42,26 +42,26 @@ protected:
 
     // A copy to the remote machine that stands still in the middle of its file.
     HWND StartStalledCopy() {
-        local.write("large.bin", RandomBytes(24 * kMegabyte));
-        local.write("small.txt", "small");
+        local.Write("large.bin", RandomBytes(24 * kMegabyte));
+        local.Write("small.txt", "small");
         OpenThroughRelay();
 
-        relay->stallAfter(kMegabyte);
+        relay->StallAfter(kMegabyte);
         Select(Left, {"large.bin"});
         Click(Ask(IDM_COPY, "Copy"), ZWL_IDOK);
-        EXPECT_TRUE(WaitUntil([&] { return relay->stalled(); }));
+        EXPECT_TRUE(WaitUntil([&] { return relay->Stalled(); }));
         return WaitForWindow(kSheet);
     }
 };
 
 TEST_F(Transferring, CopiesFilesAndAFolderAndKeepsBothHistories) {
-    local.write("a.txt", "first");
-    local.write("b", RandomBytes(70'000));
+    local.Write("a.txt", "first");
+    local.Write("b", RandomBytes(70'000));
     for (const char* name : {"docs\\1.txt", "docs\\2.txt", "docs\\deep\\3.txt"})
-        local.write(name, name);
-    const Tree selected = local.tree();
-    local.write("later.txt", "later");
-    remote.write("z.txt", "");
+        local.Write(name, name);
+    const Tree selected = local.Contents();
+    local.Write("later.txt", "later");
+    remote.Write("z.txt", "");
     Open();
 
     Select(Left, {"docs", "a.txt", "b"});
@@ -73,7 +73,7 @@ TEST_F(Transferring, CopiesFilesAndAFolderAndKeepsBothHistories) {
     EXPECT_EQ(TextOf(sheet, IDC_STATUS_FILES_TOTAL), "5");
     Dismiss(sheet);
 
-    Tree arrived = remote.tree();
+    Tree arrived = remote.Contents();
     arrived.erase("z.txt");
     EXPECT_EQ(arrived, selected);
     EXPECT_TRUE(Shows(Remote, {"docs", "a.txt", "b", "z.txt"}));
@@ -90,7 +90,7 @@ TEST_F(Transferring, CopiesFilesAndAFolderAndKeepsBothHistories) {
 
 TEST_F(Transferring, MovesFromTheRemoteMachineIntoATypedFolder) {
     for (const char* name : {"a.txt", "b.txt", "stays.txt", "sub\\c.txt"})
-        remote.write(name, name);
+        remote.Write(name, name);
     Open();
 
     Select(Remote, {"sub", "a.txt", "b.txt"});
@@ -99,17 +99,17 @@ TEST_F(Transferring, MovesFromTheRemoteMachineIntoATypedFolder) {
     Click(question, ZWL_IDOK);
     Dismiss(EndedSheet());
 
-    EXPECT_EQ(local.read("new\\a.txt"), "a.txt");
-    EXPECT_EQ(local.read("new\\b.txt"), "b.txt");
-    EXPECT_EQ(local.read("new\\sub\\c.txt"), "sub\\c.txt");
-    EXPECT_EQ(remote.tree(), (Tree{{"stays.txt", "stays.txt"}}));
+    EXPECT_EQ(local.Read("new\\a.txt"), "a.txt");
+    EXPECT_EQ(local.Read("new\\b.txt"), "b.txt");
+    EXPECT_EQ(local.Read("new\\sub\\c.txt"), "sub\\c.txt");
+    EXPECT_EQ(remote.Contents(), (Tree{{"stays.txt", "stays.txt"}}));
     EXPECT_TRUE(Shows(Remote, {"stays.txt"}));
     EXPECT_TRUE(Shows(Left, {"new"}));
 }
 
 TEST_F(Transferring, MoveNeverGivesTwoFilesOneName) {
     for (const char* name : {"a.doc", "a.txt", "b.txt"})
-        local.write(name, name);
+        local.Write(name, name);
     Open();
     const auto moveAsBackups = [&](const Names& names) {
         Select(Left, names);
@@ -122,17 +122,17 @@ TEST_F(Transferring, MoveNeverGivesTwoFilesOneName) {
     EXPECT_THAT(AnswerMessageBox(kErrorBox), HasSubstr("a.bak"));
     moveAsBackups({"a.doc", "b.txt"});
     Dismiss(EndedSheet());
-    EXPECT_EQ(local.tree(), (Tree{{"a.txt", "a.txt"}}));
-    EXPECT_EQ(remote.tree(), (Tree{{"a.bak", "a.doc"}, {"b.bak", "b.txt"}}));
+    EXPECT_EQ(local.Contents(), (Tree{{"a.txt", "a.txt"}}));
+    EXPECT_EQ(remote.Contents(), (Tree{{"a.bak", "a.doc"}, {"b.bak", "b.txt"}}));
 }
 
 TEST_F(Transferring, SynchronizesBothWaysAndSkipsEverythingTheSecondTime) {
-    local.write("mine.txt", "mine");
-    remote.write("theirs\\file.txt", "theirs");
+    local.Write("mine.txt", "mine");
+    remote.Write("theirs\\file.txt", "theirs");
     Open();
 
     Dismiss(Run(IDM_SYNC, "Synchronization"));
-    EXPECT_EQ(local.tree(), remote.tree());
+    EXPECT_EQ(local.Contents(), remote.Contents());
     EXPECT_TRUE(Shows(Left, {"theirs", "mine.txt"}));
     EXPECT_TRUE(Shows(Remote, {"theirs", "mine.txt"}));
 
@@ -143,9 +143,9 @@ TEST_F(Transferring, SynchronizesBothWaysAndSkipsEverythingTheSecondTime) {
 }
 
 TEST_F(Transferring, CloneAsksBeforeReplacingTheSystemAndRemovesWhatTheSourceLacks) {
-    local.write("keep.txt", "keep");
-    remote.write("extra.txt", "");
-    remote.write("old\\extra.txt", "");
+    local.Write("keep.txt", "keep");
+    remote.Write("extra.txt", "");
+    remote.Write("old\\extra.txt", "");
     Open();
 
     const HWND question = Ask(IDM_CLONE, "Clone");
@@ -156,18 +156,18 @@ TEST_F(Transferring, CloneAsksBeforeReplacingTheSystemAndRemovesWhatTheSourceLac
     EXPECT_THAT(AnswerMessageBox("File Manager", IDNO), HasSubstr("remove your operating system"));
 
     Dismiss(Run(IDM_CLONE, "Clone"));
-    EXPECT_EQ(remote.tree(), local.tree());
+    EXPECT_EQ(remote.Contents(), local.Contents());
     EXPECT_TRUE(Shows(Remote, {"keep.txt"})) << "the abandoned operation's tick must not end the session";
 }
 
 TEST_F(Transferring, DropsNeedNoQuestionAndWorkInLocalMode) {
-    local.write("a.txt", "a");
-    local.write("b.txt", "b");
-    local.makeFolder("box");
+    local.Write("a.txt", "a");
+    local.Write("b.txt", "b");
+    local.MakeFolder("box");
     ChangeOptions([](QovOptions& options) { options.closeWhenFinished = true; });
     Open();
     const auto finished = [&](const TempDir& folder, const char* name) {
-        return WaitUntil([&] { return folder.has(name) && !FindTopWindow(kSheet) && IsWindowEnabled(window); });
+        return WaitUntil([&] { return folder.Has(name) && !FindTopWindow(kSheet) && IsWindowEnabled(window); });
     };
 
     Select(Left, {"a.txt"});
@@ -178,15 +178,15 @@ TEST_F(Transferring, DropsNeedNoQuestionAndWorkInLocalMode) {
     Select(Second, {"b.txt"});
     DragRow(window, IDC_SECOND_LIST, IndexOf(Second, "b.txt"), IDC_LEFT_LIST, IndexOf(Left, "box"), Mouse::ShiftLeft);
     ASSERT_TRUE(finished(local, "box\\b.txt"));
-    EXPECT_EQ(local.tree(), (Tree{{"a.txt", "a"}, {"box\\", ""}, {"box\\b.txt", "b"}}));
-    EXPECT_EQ(remote.tree(), (Tree{{"a.txt", "a"}}));
+    EXPECT_EQ(local.Contents(), (Tree{{"a.txt", "a"}, {"box\\", ""}, {"box\\b.txt", "b"}}));
+    EXPECT_EQ(remote.Contents(), (Tree{{"a.txt", "a"}}));
     EXPECT_TRUE(Shows(Second, {"box", "a.txt"}));
 }
 
 TEST_F(Transferring, LocalModeRefusesToMoveOntoOrIntoItself) {
-    local.write("a.txt", "a");
-    local.write("box\\b.txt", "b");
-    const Tree before = local.tree();
+    local.Write("a.txt", "a");
+    local.Write("box\\b.txt", "b");
+    const Tree before = local.Contents();
     Open();
     Command(window, IDM_LOCAL);
 
@@ -195,16 +195,16 @@ TEST_F(Transferring, LocalModeRefusesToMoveOntoOrIntoItself) {
     EXPECT_THAT(AnswerMessageBox(kErrorBox), HasSubstr("the source itself"));
     DragRow(window, IDC_LEFT_LIST, IndexOf(Left, "box"), IDC_SECOND_LIST, IndexOf(Second, "box"), Mouse::ShiftLeft);
     EXPECT_THAT(AnswerMessageBox(kErrorBox), HasSubstr("the source itself"));
-    EXPECT_EQ(local.tree(), before);
+    EXPECT_EQ(local.Contents(), before);
 }
 
 TEST_F(Transferring, CancelledCountStartsNothingAndDoesNotDisturbTheNext) {
-    remote.write("one\\1.txt", "1");
-    remote.write("two\\1.txt", "1");
-    remote.write("two\\deep\\2.txt", "2");
+    remote.Write("one\\1.txt", "1");
+    remote.Write("two\\1.txt", "1");
+    remote.Write("two\\deep\\2.txt", "2");
     OpenThroughRelay();
 
-    relay->stallAfter(0);
+    relay->StallAfter(0);
     Select(Remote, {"one"});
     Click(Ask(IDM_COPY, "Copy"), ZWL_IDOK);
     const HWND counting = WaitForWindow("File Manager - Counting");
@@ -214,7 +214,7 @@ TEST_F(Transferring, CancelledCountStartsNothingAndDoesNotDisturbTheNext) {
     Select(Remote, {"two"});
     Click(Ask(IDM_COPY, "Copy"), ZWL_IDOK);
     Settle(WaitForWindow("File Manager - Counting"));
-    relay->resume();
+    relay->Resume();
     const HWND sheet = EndedSheet();
     EXPECT_EQ(TextOf(sheet, IDC_STATUS_FILES_TOTAL), "2");
     Dismiss(sheet);
@@ -222,7 +222,7 @@ TEST_F(Transferring, CancelledCountStartsNothingAndDoesNotDisturbTheNext) {
 }
 
 TEST_F(Transferring, ReadOnlyPeerRefusesAndNothingSelectedIsSaidSo) {
-    local.write("a.txt", "a");
+    local.Write("a.txt", "a");
     ChangeOptions([](QovOptions& options) { options.closeWhenFinished = true; });
     Open("read");
     Command(window, IDM_COPY);
@@ -231,18 +231,18 @@ TEST_F(Transferring, ReadOnlyPeerRefusesAndNothingSelectedIsSaidSo) {
     Select(Left, {"a.txt"});
     Click(Ask(IDM_MOVE, "Move"), ZWL_IDOK);
     EXPECT_EQ(AnswerMessageBox(kErrorBox), "Script Error : User does not have write rights.");
-    EXPECT_TRUE(local.has("a.txt"));
+    EXPECT_TRUE(local.Has("a.txt"));
     EXPECT_EQ(Rows(Remote), Names{});
 }
 
 TEST_F(Transferring, EndSessionClosesTheWindowAfterTheRun) {
-    local.write("a.txt", "a");
+    local.Write("a.txt", "a");
     ChangeOptions([](QovOptions& options) { options.endSessionWhenFinished = true; });
     Open();
     Select(Left, {"a.txt"});
     Click(Ask(IDM_COPY, "Copy"), ZWL_IDOK);
     EXPECT_TRUE(WaitUntilClosed(window));
-    EXPECT_EQ(remote.read("a.txt"), "a");
+    EXPECT_EQ(remote.Read("a.txt"), "a");
 }
 
 TEST_F(Transferring, CancelledCopyLeavesTheWindowReadyForTheNext) {
@@ -251,26 +251,26 @@ TEST_F(Transferring, CancelledCopyLeavesTheWindowReadyForTheNext) {
     EXPECT_EQ(FindTopWindow("File Manager - Move"), nullptr) << "one operation at a time";
 
     Click(sheet, IDCANCEL);
-    relay->resume();
+    relay->Resume();
     EXPECT_EQ(AnswerMessageBox(kErrorBox), "Transfer cancelled");
     Dismiss(sheet);
-    EXPECT_NE(remote.read("large.bin"), local.read("large.bin"));
+    EXPECT_NE(remote.Read("large.bin"), local.Read("large.bin"));
 
     Select(Left, {"small.txt"});
     Dismiss(Run(IDM_COPY, "Copy"));
-    EXPECT_EQ(remote.read("small.txt"), "small");
+    EXPECT_EQ(remote.Read("small.txt"), "small");
 }
 
 TEST_F(Transferring, CancelledCopyShowsWhatItLeftOfTheOldFile) {
-    remote.write("large.bin", RandomBytes(kMegabyte / 2) + "old");
+    remote.Write("large.bin", RandomBytes(kMegabyte / 2) + "old");
     const HWND sheet = StartStalledCopy();
     Click(sheet, IDCANCEL);
-    relay->resume();
+    relay->Resume();
     EXPECT_EQ(AnswerMessageBox(kErrorBox), "Transfer cancelled");
     Dismiss(sheet);
 
-    ASSERT_TRUE(remote.has("large.bin"));
-    const size_t left = remote.read("large.bin")->size();
+    ASSERT_TRUE(remote.Has("large.bin"));
+    const size_t left = remote.Read("large.bin")->size();
     EXPECT_TRUE(WaitUntil([&] { return Row(Remote, "large.bin").value_or(QovListRow{}).size == left; }));
 }
 
@@ -282,7 +282,7 @@ TEST_F(Transferring, ClosingTheWindowEndsARunningCopy) {
 
 TEST_F(Transferring, LostPeerIsReportedBeforeTheWindowCloses) {
     StartStalledCopy();
-    relay->cut();
+    relay->Cut();
     EXPECT_EQ(AnswerMessageBox(kErrorBox), "Script Error : Communication Error.");
     EXPECT_TRUE(WaitUntilClosed(window));
 }

@@ -15,15 +15,15 @@ class HostBrowse : public testing::Test {
 protected:
     // Runs the file manager until both panes show the folders, lets `use` work in it, and closes it.
     void Browse(const std::string& options, const std::function<void(HWND)>& use) {
-        ChildProcess guest(QovHostPath(), "browse " + host.address() + options);
-        const std::string caption = host.address() + " - File Manager";
+        ChildProcess guest(QovHostPath(), "browse " + host.Address() + options);
+        const std::string caption = host.Address() + " - File Manager";
         HWND window = nullptr;
         ASSERT_TRUE(WaitUntil([&] { return (window = FindWindowA(nullptr, caption.c_str())) != nullptr; }));
         EXPECT_TRUE(WaitForText(window, IDC_LEFT_PATH, local / ""));
         EXPECT_TRUE(WaitForText(window, IDC_REMOTE_PATH, remote / ""));
         use(window);
         PostMessageA(window, WM_COMMAND, IDM_CLOSE, 0);
-        EXPECT_EQ(guest.wait(), 0u) << guest.output();
+        EXPECT_EQ(guest.Wait(), 0u) << guest.Output();
     }
 
     TempDir local, remote;
@@ -31,7 +31,7 @@ protected:
 };
 
 TEST_F(HostBrowse, NextRunHasTheSameFoldersAndOptions) {
-    Browse(" --local " + local.path() + " --remote " + remote.path(),
+    Browse(" --local " + local.Path() + " --remote " + remote.Path(),
            [](HWND window) { PostMessageA(window, WM_COMMAND, IDM_LIST, 0); });
     Browse("", [](HWND window) {
         EXPECT_EQ(GetWindowLongA(GetDlgItem(window, IDC_REMOTE_LIST), GWL_STYLE) & LVS_TYPEMASK, LVS_LIST);
@@ -39,11 +39,11 @@ TEST_F(HostBrowse, NextRunHasTheSameFoldersAndOptions) {
 }
 
 TEST_F(HostBrowse, SaysSoWhenNobodyAnswers) {
-    host.kill();
-    host.wait();
-    const Outcome outcome = RunQovHost("browse " + host.address());
+    host.Kill();
+    host.Wait();
+    const Outcome outcome = RunQovHost("browse " + host.Address());
     EXPECT_EQ(outcome.exitCode, 1u);
-    EXPECT_THAT(outcome.output, testing::HasSubstr("cannot browse " + host.address()));
+    EXPECT_THAT(outcome.output, testing::HasSubstr("cannot browse " + host.Address()));
 }
 
 }  // namespace

@@ -30,23 +30,23 @@ TEST(CommandLine, AMistakeGetsOneLineAndExitCode2) {
 
 TEST(Serve, SaysWhenItsPortIsTaken) {
     const HostProcess first;
-    const Outcome second = RunQovHost("serve --listen " + first.address());
+    const Outcome second = RunQovHost("serve --listen " + first.Address());
     EXPECT_EQ(second.exitCode, 1u);
-    EXPECT_THAT(second.output, HasSubstr("cannot listen on " + first.address()));
+    EXPECT_THAT(second.output, HasSubstr("cannot listen on " + first.Address()));
 }
 
 TEST(Serve, AnswersOnlyAPeerWithTheSameKey) {
     const HostProcess host;
     PxrAddress address;
-    ASSERT_TRUE(PxrAddressFromEndpoint(host.address().c_str(), &address));
+    ASSERT_TRUE(PxrAddressFromEndpoint(host.Address().c_str(), &address));
     EXPECT_EQ(PxrProbe(&address), PXR_OK);
 
     const TempDir otherMachine;
     SetEnvironmentVariableA("RUROV_INI",
-                            otherMachine.write("rurov.ini", "[Transport]\nKeyFile=" + otherMachine / "key").c_str());
+                            otherMachine.Write("rurov.ini", "[Transport]\nKeyFile=" + otherMachine / "key").c_str());
     EXPECT_EQ(PxrProbe(&address), PXR_NOT_PAIRED);
 
-    otherMachine.write("key", ReadWholeFile(std::getenv("APPDATA") + std::string("\\Qov\\rurov.key")).value());
+    otherMachine.Write("key", ReadWholeFile(std::getenv("APPDATA") + std::string("\\Qov\\rurov.key")).value());
     EXPECT_EQ(PxrProbe(&address), PXR_OK);
     SetEnvironmentVariableA("RUROV_INI", nullptr);
 }

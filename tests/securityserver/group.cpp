@@ -18,9 +18,9 @@ Group::Group() {
     PKCS5_PBKDF2_HMAC(kPassword, -1, AsBytes("NaCl").data(), 4, 10, EVP_sha256(), sizeof password, password);
     SHA256(CarolsCertificate().data(), CarolsCertificate().size(), certificate);
 
-    folder.write("public.pem", GroupKeys().publicKey);
-    folder.write("private.pem", GroupKeys().privateKey);
-    folder.write("accounts.ini",
+    folder.Write("public.pem", GroupKeys().publicKey);
+    folder.Write("private.pem", GroupKeys().privateKey);
+    folder.Write("accounts.ini",
                  Format("[group]\nid=%s\nservers=ALPHA, BETA\npublic_key=public.pem\nprivate_key=private.pem\n"
                         "log=log.txt\niterations=10\n"
                         "[account alice]\nrights=7\ntext=hello\nsalt=%s\nkey=%s\n"
@@ -28,7 +28,7 @@ Group::Group() {
                         kGroupIdDigits, HexText(AsBytes("NaCl")).c_str(), HexText(password).c_str(),
                         HexText(certificate).c_str()));
 
-    SetEnvironmentVariableA("RUROV_INI", folder.write("rurov.ini", "[KVR]\nRPCTimo=900\nRPCLoginTimo=900\n").c_str());
+    SetEnvironmentVariableA("RUROV_INI", folder.Write("rurov.ini", "[KVR]\nRPCTimo=900\nRPCLoginTimo=900\n").c_str());
 }
 
 void Group::SetInDatabase(const char* section, const char* key, const char* value) const {
@@ -53,7 +53,7 @@ KvrSetup Group::MakeSetup(const char* name, KvrServerCommand command) const {
 
 std::string Group::InstallHost() const {
     for (const std::string file : {"qovhost.exe", "qov.dll", "rurov.dll"})
-        folder.write(file, ReadWholeFile(BuildPath("bin\\" + file)).value());
+        folder.Write(file, ReadWholeFile(BuildPath("bin\\" + file)).value());
     return folder / "qovhost.exe";
 }
 
@@ -64,7 +64,7 @@ std::vector<uint8_t> Group::CarolsCertificate() {
 
 ServerProcess::ServerProcess(const std::string& name, const std::string& database, const std::string& program)
     : ChildProcess(program, "security-server " + name + " --listen 127.0.0.1:0 --database \"" + database + '"'),
-      address(waitForLine("listening on ").value_or("")) {}
+      address(WaitForLine("listening on ").value_or("")) {}
 
 User::~User() {
     client_ ? client_->DeleteKVRSession(request.session) : DeleteKVRSession(request.session);

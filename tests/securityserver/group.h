@@ -45,7 +45,7 @@ public:
     ServerProcess(const std::string& name, const std::string& database, const std::string& program = QovHostPath());
 
     bool Reports(const std::string& name, const std::string& status = "Security Server running.") const {
-        return waitForLine(name + ": " + status).has_value();
+        return WaitForLine(name + ": " + status).has_value();
     }
 
     const std::string address;

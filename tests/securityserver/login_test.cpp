@@ -144,7 +144,7 @@ TEST_P(SecurityLogin, TheSmartCardFlagIsNoSubstituteForACertificate) {
 TEST_P(SecurityLogin, ALogRecordIsStampedByAServerThatLogs) {
     user->request.x.log = {.kind = 3, .text = "two\nlines"};
     ASSERT_EQ(user->Call(KVR_LOGIN_LOG), 0u);
-    std::string line = folder.read("log.txt").value();
+    std::string line = folder.Read("log.txt").value();
     std::replace_if(line.begin(), line.begin() + 14, ::isdigit, '#');
     EXPECT_EQ(line, "######## ##:## 3 two lines\r\n");
 
@@ -389,7 +389,7 @@ TEST_F(SecurityTunnel, SettingsChangeThePassPhraseTheKeyingBlockAndWhatIsSent) {
     std::string pem;
     ASSERT_EQ(key.SetPrivateKeyFromBuffer(GroupKeys().privateKey, "Qbzt"), kRsaOk);
     ASSERT_EQ(key.RSACryptoPrivateKeyPem(pem, "our own"), kRsaOk);
-    folder.write("private.pem", pem);
+    folder.Write("private.pem", pem);
     SetInProfile("KVR", "PassPhrase", "our own");
     SetInProfile("KVR", "KeyingBlock", std::string(140, 'F'));
     SetInProfile("KVR", "ForceHalvoLogin", "1");

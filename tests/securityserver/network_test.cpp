@@ -13,7 +13,7 @@ class SecurityNetwork : public Group {
 protected:
     ServerProcess& Start(const std::string& name) {
         ServerProcess& server = servers.emplace_back(name, Database());
-        EXPECT_TRUE(server.Reports(name)) << server.output();
+        EXPECT_TRUE(server.Reports(name)) << server.Output();
         AddPeer(server.address);
         return server;
     }
@@ -37,13 +37,13 @@ TEST_F(SecurityNetwork, AClientFailsOverWhenAServerIsKilled) {
     EXPECT_EQ(+user.Result().serverCount, 2);
     const bool usedAlpha = user.Result().rights[0] == 1;
 
-    (usedAlpha ? alpha : beta).kill();
+    (usedAlpha ? alpha : beta).Kill();
     ASSERT_EQ(user.Login(), 0u);
     EXPECT_EQ(+user.Result().rights[0], usedAlpha ? 2u : 1u);
     EXPECT_EQ(+user.Result().serverCount, 1);
     EXPECT_TRUE((usedAlpha ? beta : alpha).Reports(usedAlpha ? "ALPHA" : "BETA", "Error : Connection lost."));
 
-    (usedAlpha ? beta : alpha).kill();
+    (usedAlpha ? beta : alpha).Kill();
     EXPECT_EQ(user.Login(), KVR_ERR_NO_ANSWER);
 }
 
@@ -61,7 +61,7 @@ TEST_F(SecurityNetwork, AServerIsFoundAgainByName) {
         EXPECT_EQ(user.Call(KVR_LOGIN_WINNT_CHECK), KVR_ERR_WINNT_CHECK) << "qovhost accepts no credentials";
         CopyTextCut(user.request.x.check.serverName, "OTHER");
         EXPECT_EQ(user.Call(KVR_LOGIN_WINNT_CHECK), KVR_ERR_WINNT_NO_ANSWER);
-        server.kill();
+        server.Kill();
     }
 }
 
@@ -71,7 +71,7 @@ TEST_F(SecurityNetwork, AServerThatTheListsDisagreeOnStops) {
         SetInDatabase("group", "servers", listed);
         ServerProcess newcomer(name, Database());
         EXPECT_TRUE(newcomer.Reports(name, "Error : Security Server list mismatch."));
-        EXPECT_EQ(newcomer.wait(), 1u);
+        EXPECT_EQ(newcomer.Wait(), 1u);
     }
     ASSERT_EQ(user.Begin(), 0u);
     EXPECT_EQ(user.Login(), 0u);
@@ -90,7 +90,7 @@ TEST_F(SecurityNetwork, TheAgentIsFoundInItsSharedFolderOrSecurIdIsUnavailable) 
         ServerProcess& server = Start("ALPHA");
         ASSERT_EQ(user.Begin(), 0u);
         EXPECT_EQ(user.SecurId(KVR_LF_SECURID_START, "good"), static_cast<uint32_t>(expected));
-        server.kill();
+        server.Kill();
         ASSERT_TRUE(WaitUntil([&] { return DeleteFileA(installed.c_str()); }));
     }
 }
@@ -100,8 +100,8 @@ TEST_F(SecurityNetwork, AMissingOrIncompleteAccountLibraryStopsTheServer) {
     for (int round = 0; round < 2; ++round) {
         ServerProcess server("ALPHA", Database(), program);
         EXPECT_TRUE(server.Reports("ALPHA", "Error : Error loading Database dll."));
-        EXPECT_EQ(server.wait(), 1u);
-        folder.write("AMLIB.DLL", ReadWholeFile(BuildPath(R"(tests\ACECLNT.DLL)")).value());
+        EXPECT_EQ(server.Wait(), 1u);
+        folder.Write("AMLIB.DLL", ReadWholeFile(BuildPath(R"(tests\ACECLNT.DLL)")).value());
     }
 }
 
@@ -136,7 +136,7 @@ TEST_F(SecurityImpostor, NeverSeesACredentialAndHidesNoRealServer) {
     Client client(none);
     User patient(&client);
     ASSERT_EQ(patient.Begin(), 0u);
-    real.kill();
+    real.Kill();
     EXPECT_EQ(patient.Login(), KVR_ERR_NO_ANSWER);
     EXPECT_EQ(otherRequests, 0);
 }

@@ -84,7 +84,7 @@ TEST_F(SecurityServer, AnswersLocalCommandsWithoutTheNetwork) {
     EXPECT_EQ(user.Call(KVR_LOGIN_LOCAL_LOG_CHECK), 0u);
     user.request.x.log = {.text = "local"};
     EXPECT_EQ(user.Call(KVR_LOGIN_LOCAL_LOG), 0u);
-    EXPECT_TRUE(folder.read("log.txt").value().ends_with(" local\r\n"));
+    EXPECT_TRUE(folder.Read("log.txt").value().ends_with(" local\r\n"));
 }
 
 TEST_F(SecurityServer, BadCallsTakeNoSessionAndSessionsRunOut) {

@@ -184,16 +184,16 @@ TEST_F(SecurityWindows, TheDialogUsesTheDriverManagersPromptAndIsDisabledWithout
         return FindWindowA(nullptr, caption);
     };
 
-    folder.write("ODBC32.DLL", ReadWholeFile(BuildPath(R"(tests\prompting_odbc.dll)")).value());
+    folder.Write("ODBC32.DLL", ReadWholeFile(BuildPath(R"(tests\prompting_odbc.dll)")).value());
     ChildProcess prompting(program, "security-server ALPHA --listen 127.0.0.1:0");
     HWND dialog = appears(kSetupDialog);
     SendMessageA(dialog, WM_COMMAND, IDC_KVR_CHOOSE_DSN, 0);
     EXPECT_EQ(TextOf(dialog, IDC_KVR_DSN), "Chosen");
     EXPECT_EQ(TextOf(dialog, IDC_KVR_USER), "admin");
     PostMessageA(dialog, WM_CLOSE, 0, 0);
-    ASSERT_EQ(prompting.wait(), 0u);
+    ASSERT_EQ(prompting.Wait(), 0u);
 
-    folder.write("ODBC32.DLL", ReadWholeFile(BuildPath(R"(tests\ACECLNT.DLL)")).value());
+    folder.Write("ODBC32.DLL", ReadWholeFile(BuildPath(R"(tests\ACECLNT.DLL)")).value());
     const ChildProcess without(program, "security-server ALPHA --listen 127.0.0.1:0");
     EXPECT_EQ(TextOf(appears("Halvo Security Server"), 1000), "Error loading Database dll.");
     dialog = FindWindowA(nullptr, kSetupDialog);

@@ -46,7 +46,7 @@ ULONG CountHandles(DWORD process) {
 }
 
 Usage UsageOf(const ChildProcess& process) {
-    const DWORD id = GetProcessId(process.handle());
+    const DWORD id = GetProcessId(process.Handle());
     const std::vector<char> list = SystemList(SystemProcessInformation);
     for (size_t at = 0;;) {
         const auto& entry = *reinterpret_cast<const SYSTEM_PROCESS_INFORMATION*>(&list[at]);
@@ -61,25 +61,25 @@ Usage UsageOf(const ChildProcess& process) {
 // Clones a tree to the Host and moves it back, over two links. One that is unlucky loses them half-way.
 class Guest {
 public:
-    Guest(const SoakHost& host, uint32_t seed, bool unlucky) : relay_(host.port()), unlucky_(unlucky) {
-        dir_.write("own\\large.bin", RandomBytes(kLargeFile, seed));
-        dir_.write("there\\large.bin", RandomBytes(kLargeFile / 3, seed));
+    Guest(const SoakHost& host, uint32_t seed, bool unlucky) : relay_(host.Port()), unlucky_(unlucky) {
+        dir_.Write("own\\large.bin", RandomBytes(kLargeFile, seed));
+        dir_.Write("there\\large.bin", RandomBytes(kLargeFile / 3, seed));
         for (int i = 0; i < 5; ++i)
-            dir_.write(Format("own\\sub\\%d.txt", i), RandomBytes(1000 * i, seed));
-        const char* const top = dir_.path().c_str();
-        dir_.write("run.kjs", ConnectLine(relay_.address(), "Low") +
+            dir_.Write(Format("own\\sub\\%d.txt", i), RandomBytes(1000 * i, seed));
+        const char* const top = dir_.Path().c_str();
+        dir_.Write("run.kjs", ConnectLine(relay_.Address(), "Low") +
                                   Format("CLONE %s\\own\\*.* %s\\there\\*.* /S /OverwriteExisting\n", top, top) +
                                   Format("MOVE %s\\there\\*.* %s\\back\\*.* /S /Copy=H_G\n", top, top));
         if (unlucky)
-            relay_.cutAfter(seed * 7919 % kLargeFile + kLargeFile / 2);
+            relay_.CutAfter(seed * 7919 % kLargeFile + kLargeFile / 2);
     }
 
-    void Start() { process_.emplace(QovHostPath(), "script run.kjs", "", dir_.path()); }
+    void Start() { process_.emplace(QovHostPath(), "script run.kjs", "", dir_.Path()); }
 
     void ExpectEnd() {
-        EXPECT_EQ(process_->wait(), unlucky_ ? kCommError : 0) << process_->output();
+        EXPECT_EQ(process_->Wait(), unlucky_ ? kCommError : 0) << process_->Output();
         EXPECT_TRUE(unlucky_ || ReadTree(dir_ / "back") == ReadTree(dir_ / "own"));
-        relay_.cut();
+        relay_.Cut();
     }
 
 private:

@@ -28,13 +28,13 @@ public:
     [[nodiscard]] bool WaitUntilAlone(size_t leastVisits) const {
         return WaitUntil([&] {
             const size_t departures = Count(" left\n");
-            return !running() || (departures >= leastVisits && departures == Visits());
+            return !Running() || (departures >= leastVisits && departures == Visits());
         });
     }
 
 private:
     size_t Count(std::string_view word) const {
-        const std::string text = output();
+        const std::string text = Output();
         size_t count = 0;
         for (size_t at = text.find(word); at != text.npos; at = text.find(word, at + 1))
             ++count;

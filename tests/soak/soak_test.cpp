@@ -26,7 +26,7 @@ public:
 
     SoakHost& Host(bool faulty) {
         std::optional<SoakHost>& host = hosts_[faulty];
-        if (!host || !host->running())
+        if (!host || !host->Running())
             host.emplace(Path(faulty));
         return *host;
     }
@@ -82,28 +82,28 @@ private:
         const bool atHost = scenario_.atSource == scenario_.statement.fromHost;
         SoakHost& host = programs_.Host(inFiles && atHost);
         const size_t visits = host.Visits();
-        Relay relay(host.port());
+        Relay relay(host.Port());
         if (fault == Fault::LinkCut)
-            relay.cutAfter(scenario_.delay);
+            relay.CutAfter(scenario_.delay);
         FaultPlan& plan = Arm(fault);
 
         constexpr const char* kCompressions[] = {"None", "Low", "High"};
-        dir_.write("run.kjs", ConnectLine(relay.address(), kCompressions[seed_ % 3]) + statement_);
-        ChildProcess guest(Programs::Path(inFiles && !atHost), "script run.kjs", {}, dir_.path());
-        const bool ended = WaitUntil([&] { return !guest.running() || !host.running(); });
-        relay.cut();  // Wine now and then keeps the sockets of an ended process open, which Windows does not.
-        const std::optional<DWORD> exitCode = guest.wait();
+        dir_.Write("run.kjs", ConnectLine(relay.Address(), kCompressions[seed_ % 3]) + statement_);
+        ChildProcess guest(Programs::Path(inFiles && !atHost), "script run.kjs", {}, dir_.Path());
+        const bool ended = WaitUntil([&] { return !guest.Running() || !host.Running(); });
+        relay.Cut();  // Wine now and then keeps the sockets of an ended process open, which Windows does not.
+        const std::optional<DWORD> exitCode = guest.Wait();
         EXPECT_TRUE(ended && exitCode) << "The statement did not end.";
-        guest.kill();
+        guest.Kill();
         if (fault == Fault::Killed && atHost && plan.struck)
-            host.wait();
+            host.Wait();
 
-        EXPECT_TRUE(host.WaitUntilAlone(visits + (relay.bytesCarried() > kGreetingBytes))) << "A session lives on.";
-        EXPECT_TRUE(host.running() || (fault == Fault::Killed && plan.struck)) << host.output();
+        EXPECT_TRUE(host.WaitUntilAlone(visits + (relay.BytesCarried() > kGreetingBytes))) << "A session lives on.";
+        EXPECT_TRUE(host.Running() || (fault == Fault::Killed && plan.struck)) << host.Output();
         if (fault == Fault::LinkCut)
-            plan.struck = relay.bytesCarried() >= scenario_.delay;
+            plan.struck = relay.BytesCarried() >= scenario_.delay;
         plan.fault = Fault::None;
-        return {exitCode.value_or(STILL_ACTIVE), guest.output()};
+        return {exitCode.value_or(STILL_ACTIVE), guest.Output()};
     }
 
     FaultPlan& Arm(Fault fault) const {

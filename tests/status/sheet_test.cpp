@@ -99,7 +99,7 @@ struct StatusSheet : testing::Test {
                 .entries = entries,
                 .isFolder = true,
                 .localPeer = "QOV-LOCAL",
-                .remotePeer = AddressText(relay.address()),
+                .remotePeer = AddressText(relay.Address()),
                 .remoteName = "Host",
                 .compression = 1};
     }
@@ -125,12 +125,12 @@ struct StatusSheet : testing::Test {
     // A copy that gets stuck in the middle of its file.
     HWND StartStalledCopy() {
         constexpr size_t kSize = 24 << 20;
-        from.write("big.bin", RandomBytes(kSize));
+        from.Write("big.bin", RandomBytes(kSize));
         session.source = {1, kSize};
-        relay.stallAfter(kSize / 8);
+        relay.StallAfter(kSize / 8);
         Start(Request(TransferCommand::Copy, {{"big.bin"}}));
         const HWND sheet = WaitForWindow(kCaption);
-        EXPECT_TRUE(WaitUntil([&] { return relay.stalled(); }));
+        EXPECT_TRUE(WaitUntil([&] { return relay.Stalled(); }));
         return sheet;
     }
 
@@ -141,7 +141,7 @@ struct StatusSheet : testing::Test {
     }
 
     HostProcess host;
-    Relay relay{host.port()};
+    Relay relay{host.Port()};
     TempDir from, to;
     Panes panes;
     QvSession session;
@@ -151,10 +151,10 @@ struct StatusSheet : testing::Test {
 
 TEST_F(StatusSheet, CopiesShowsTheTotalsAndKeepsTheSessionsHistory) {
     for (const char* name : {"a.txt", "b.txt", "sub\\1", "sub\\2", "sub\\3"})
-        from.write(name, RandomBytes(1000));
+        from.Write(name, RandomBytes(1000));
     session.source = {5, 5000};
     HWND sheet = RunToItsEnd(Request(TransferCommand::Copy, {{"a.txt"}, {"b.txt"}, {"sub", true}}));
-    EXPECT_EQ(to.tree(), from.tree());
+    EXPECT_EQ(to.Contents(), from.Contents());
     EXPECT_EQ(TextOf(sheet, IDC_STATUS_FILES_DONE), "5");
     EXPECT_EQ(TextOf(sheet, IDC_STATUS_FILES_TOTAL), "5");
     EXPECT_EQ(TextOf(sheet, IDC_STATUS_BYTES_DONE), "5,000");
@@ -164,7 +164,7 @@ TEST_F(StatusSheet, CopiesShowsTheTotalsAndKeepsTheSessionsHistory) {
     Dismiss(sheet);
 
     const ScriptContext* const kept = session.script;
-    from.write("c.txt", "c");
+    from.Write("c.txt", "c");
     sheet = RunToItsEnd(Request(TransferCommand::Move, {{"c.txt"}}));
     EXPECT_EQ(session.script, kept);
     EXPECT_THAT(Statements(sheet, IDC_STATUS_HISTORY), ElementsAre(StartsWith("MOVE")));
@@ -182,14 +182,14 @@ TEST_F(StatusSheet, CopiesShowsTheTotalsAndKeepsTheSessionsHistory) {
 }
 
 TEST_F(StatusSheet, RepeatedSynchronizeSkipsByTimestamp) {
-    from.write("here.txt", "here");
-    to.write("there.txt", "there");
+    from.Write("here.txt", "here");
+    to.Write("there.txt", "there");
     HWND sheet = RunToItsEnd(Request(TransferCommand::Sync, {}));
     EXPECT_EQ(TextOf(sheet, IDC_STATUS_FILES_LABEL), "Estimated files :");
     EXPECT_EQ(TextOf(sheet, IDC_CHANNEL_1 + CHANNEL_BYTES_LABEL), "Bytes received :");
     SaveScreenshot(sheet, "status_sync");
     Dismiss(sheet);
-    EXPECT_EQ(to.tree(), from.tree());
+    EXPECT_EQ(to.Contents(), from.Contents());
 
     sheet = RunToItsEnd(Request(TransferCommand::Sync, {}));
     EXPECT_THAT(TreeLines(sheet, IDC_STATUS_HISTORY), Contains(HasSubstr("(Skipped due to timestamp)")));
@@ -197,13 +197,13 @@ TEST_F(StatusSheet, RepeatedSynchronizeSkipsByTimestamp) {
 }
 
 TEST_F(StatusSheet, ConfirmedOverwriteIsOneCopiedFile) {
-    from.write("a.txt", "new content");
-    SetFileAttributesA(to.write("a.txt", "old").c_str(), FILE_ATTRIBUTE_READONLY);
+    from.Write("a.txt", "new content");
+    SetFileAttributesA(to.Write("a.txt", "old").c_str(), FILE_ATTRIBUTE_READONLY);
     Start(Request(TransferCommand::Copy, {{"a.txt"}}));
     Click(WaitForWindow("File Manager - Overwrite"), IDC_PROMPT_OVERWRITE);
     const HWND sheet = WaitForWindow(kCaption);
     EXPECT_TRUE(WaitForText(sheet, IDC_STATUS_COMMAND, "Transfer ended."));
-    EXPECT_EQ(to.read("a.txt"), "new content");
+    EXPECT_EQ(to.Read("a.txt"), "new content");
     EXPECT_THAT(TreeLines(sheet, IDC_STATUS_HISTORY), ElementsAre(StartsWith("COPY"), StartsWith("  Copy ")));
     Dismiss(sheet);
 }
@@ -221,18 +221,18 @@ TEST_F(StatusSheet, CancelWaitsForTheScriptAndTheNextCopyWorks) {
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowEnabled(session.owner); }));
 
     Click(sheet, IDCANCEL);
-    relay.resume();
+    relay.Resume();
     EXPECT_EQ(AnswerMessageBox("QOV Error"), "Transfer cancelled");
     Dismiss(sheet);
     EXPECT_EQ(session.result, QovResult::Cancelled);
 
-    from.write("small.txt", "small");
+    from.Write("small.txt", "small");
     Dismiss(RunToItsEnd(Request(TransferCommand::Copy, {{"small.txt"}})));
-    EXPECT_EQ(to.read("small.txt"), "small");
+    EXPECT_EQ(to.Read("small.txt"), "small");
 }
 
 TEST_F(StatusSheet, FailedConnectIsShownReturnedAndNotKept) {
-    from.write("a.txt", "a");
+    from.Write("a.txt", "a");
     session.closeOnFinish = true;
     TransferRequest unreachable = Request(TransferCommand::Copy, {{"a.txt"}});
     unreachable.remotePeer = AddressText("127.0.0.1:1");
@@ -244,12 +244,12 @@ TEST_F(StatusSheet, FailedConnectIsShownReturnedAndNotKept) {
     Start(Request(TransferCommand::Copy, {{"a.txt"}}));
     answer.get();
     EXPECT_EQ(session.result, QovResult::Ok);
-    EXPECT_EQ(to.read("a.txt"), "a");
+    EXPECT_EQ(to.Read("a.txt"), "a");
 
     Start(Request(TransferCommand::Move, {{"a.txt"}, {"..\\b"}}));
     EXPECT_THAT(AnswerMessageBox("QOV Error"), HasSubstr("..\\b"));
     answer.get();
-    EXPECT_TRUE(from.has("a.txt"));
+    EXPECT_TRUE(from.Has("a.txt"));
 }
 
 TEST_F(StatusSheet, OwnerThatClosesTakesARunningSheetWithIt) {
@@ -266,9 +266,9 @@ TEST_F(StatusSheet, OwnerThatClosesTakesARunningSheetWithIt) {
 TEST_F(StatusSheet, ScriptVisitsARangeAndShowsNoPassword) {
     using Kind = ScriptStepKind;
     const std::string password = "0123456789ABCDEF0123456789ABCDEF", log = from / "run.log";
-    reachable = AddressText(host.address());
+    reachable = AddressText(host.Address());
     calledHosts.clear();
-    from.write("a.txt", "a");
+    from.Write("a.txt", "a");
     const ScriptStep copy{Kind::Copy, "COPY \"" + from / "a.txt" + "\" \"" + to / "a.txt" + "\" /OverwriteExisting"};
     const ScriptStep connect{
         Kind::Connect,

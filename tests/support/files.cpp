@@ -135,12 +135,12 @@ TempDir::~TempDir() {
     RemoveTree(path_);
 }
 
-std::string TempDir::write(std::string_view relative, std::string_view content) const {
+std::string TempDir::Write(std::string_view relative, std::string_view content) const {
     WriteWholeFile(*this / relative, content);
     return *this / relative;
 }
 
-std::string TempDir::makeFolder(std::string_view relative) const {
+std::string TempDir::MakeFolder(std::string_view relative) const {
     CreateFoldersOnTheWay(*this / relative + '\\');
     return *this / relative;
 }

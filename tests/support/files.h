@@ -35,16 +35,16 @@ public:
     ~TempDir();
 
     // Without a final backslash.
-    const std::string& path() const { return path_; }
+    const std::string& Path() const { return path_; }
     std::string operator/(std::string_view relative) const { return path_ + '\\' + std::string(relative); }
 
     // Both return the full path.
-    std::string write(std::string_view relative, std::string_view content) const;
-    std::string makeFolder(std::string_view relative) const;
+    std::string Write(std::string_view relative, std::string_view content) const;
+    std::string MakeFolder(std::string_view relative) const;
 
-    std::optional<std::string> read(std::string_view relative) const { return ReadWholeFile(*this / relative); }
-    bool has(std::string_view relative) const { return Exists(*this / relative); }
-    Tree tree() const { return ReadTree(path_); }
+    std::optional<std::string> Read(std::string_view relative) const { return ReadWholeFile(*this / relative); }
+    bool Has(std::string_view relative) const { return Exists(*this / relative); }
+    Tree Contents() const { return ReadTree(path_); }
 
 private:
     std::string path_;

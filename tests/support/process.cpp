@@ -46,11 +46,11 @@ ChildProcess::ChildProcess(const std::string& program, std::string_view argument
     }
     process_.reset(started.hProcess);
     const UniqueHandle mainThread(started.hThread);
-    collector_ = std::thread(&ChildProcess::collect, this, std::move(out.read));
+    collector_ = std::thread(&ChildProcess::Collect, this, std::move(out.read));
 }
 
 ChildProcess::~ChildProcess() {
-    kill();
+    Kill();
     const auto ended = [&] {
         const std::scoped_lock lock(mutex_);
         return outputEnded_;
@@ -61,7 +61,7 @@ ChildProcess::~ChildProcess() {
     collector_.join();
 }
 
-void ChildProcess::collect(UniqueHandle pipe) {
+void ChildProcess::Collect(UniqueHandle pipe) {
     char buffer[4096];
     for (DWORD count = 0; ReadFile(pipe.get(), buffer, sizeof buffer, &count, nullptr);) {
         const std::scoped_lock lock(mutex_);
@@ -71,19 +71,19 @@ void ChildProcess::collect(UniqueHandle pipe) {
     outputEnded_ = true;
 }
 
-bool ChildProcess::running() const {
+bool ChildProcess::Running() const {
     return process_ && WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT;
 }
 
-void ChildProcess::kill() {
-    if (running() && TerminateProcess(process_.get(), kKilled))
+void ChildProcess::Kill() {
+    if (Running() && TerminateProcess(process_.get(), kKilled))
         WaitForSingleObject(process_.get(), INFINITE);
 }
 
-std::optional<DWORD> ChildProcess::wait() {
+std::optional<DWORD> ChildProcess::Wait() {
     const bool ended = WaitUntil([&] {
         const std::scoped_lock lock(mutex_);
-        return outputEnded_ && !running();
+        return outputEnded_ && !Running();
     });
     DWORD exitCode = 0;
     if (!ended || !GetExitCodeProcess(process_.get(), &exitCode))
@@ -91,12 +91,12 @@ std::optional<DWORD> ChildProcess::wait() {
     return exitCode;
 }
 
-std::string ChildProcess::output() const {
+std::string ChildProcess::Output() const {
     const std::scoped_lock lock(mutex_);
     return output_;
 }
 
-std::optional<std::string> ChildProcess::waitForLine(std::string_view text) const {
+std::optional<std::string> ChildProcess::WaitForLine(std::string_view text) const {
     std::optional<std::string> rest;
     std::ignore = WaitUntil([&] {
         const std::scoped_lock lock(mutex_);
@@ -115,18 +115,18 @@ std::string QovHostPath() {
 
 Outcome RunQovHost(std::string_view arguments, std::string_view input, const std::string& folder) {
     ChildProcess host(QovHostPath(), arguments, input, folder);
-    const std::optional<DWORD> exitCode = host.wait();
-    EXPECT_TRUE(exitCode) << "qovhost " << arguments << " did not end:\n" << host.output();
-    return {exitCode.value_or(kKilled), host.output()};
+    const std::optional<DWORD> exitCode = host.Wait();
+    EXPECT_TRUE(exitCode) << "qovhost " << arguments << " did not end:\n" << host.Output();
+    return {exitCode.value_or(kKilled), host.Output()};
 }
 
 HostProcess::HostProcess(std::string_view rights, std::string_view listen, const std::string& program)
     : ChildProcess(program, "serve --listen " + std::string(listen) + " --rights " + std::string(rights)),
-      address_(waitForLine("listening on ").value_or("")) {
-    EXPECT_FALSE(address_.empty()) << "qovhost serve did not start:\n" << output();
+      address_(WaitForLine("listening on ").value_or("")) {
+    EXPECT_FALSE(address_.empty()) << "qovhost serve did not start:\n" << Output();
 }
 
-uint16_t HostProcess::port() const {
+uint16_t HostProcess::Port() const {
     return static_cast<uint16_t>(std::atoi(address_.c_str() + address_.rfind(':') + 1));
 }
 

@@ -20,21 +20,21 @@ public:
                  const std::string& folder = {});
     ~ChildProcess();
 
-    HANDLE handle() const { return process_.get(); }
-    bool running() const;
-    void kill();
+    HANDLE Handle() const { return process_.get(); }
+    bool Running() const;
+    void Kill();
 
-    // The exit code, or nothing when the program does not end. Afterwards output() is complete.
-    std::optional<DWORD> wait();
+    // The exit code, or nothing when the program does not end. Afterwards Output() is complete.
+    std::optional<DWORD> Wait();
 
     // What it printed so far, without carriage returns.
-    std::string output() const;
+    std::string Output() const;
 
     // The rest of the first whole line that holds `text`, as soon as there is one.
-    std::optional<std::string> waitForLine(std::string_view text) const;
+    std::optional<std::string> WaitForLine(std::string_view text) const;
 
 private:
-    void collect(UniqueHandle pipe);
+    void Collect(UniqueHandle pipe);
 
     UniqueHandle process_;
     std::thread collector_;
@@ -60,8 +60,8 @@ public:
                          const std::string& program = QovHostPath());
 
     // As in "127.0.0.1:7700".
-    const std::string& address() const { return address_; }
-    uint16_t port() const;
+    const std::string& Address() const { return address_; }
+    uint16_t Port() const;
 
 private:
     std::string address_;

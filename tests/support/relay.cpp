@@ -40,7 +40,7 @@ struct Connection {
     int directionsOpen = 2;
     bool cut = false;
 
-    void cutOff() {
+    void CutOff() {
         if (std::exchange(cut, true))
             return;
         for (const SOCKET socket : {caller, target}) {
@@ -64,31 +64,31 @@ public:
         EXPECT_EQ(listen(listener_, SOMAXCONN), 0);
         getsockname(listener_, reinterpret_cast<sockaddr*>(&own), &size);
         port = ntohs(own.sin_port);
-        acceptor_ = std::thread(&Engine::acceptCalls, this);
+        acceptor_ = std::thread(&Engine::AcceptCalls, this);
     }
 
     ~Engine() {
-        change([&] { stopping_ = true; });
+        Change([&] { stopping_ = true; });
         const SOCKET knock = socket(AF_INET, SOCK_STREAM, 0);
         Connect(knock, port);
         acceptor_.join();
         closesocket(knock);
         closesocket(listener_);
-        change([&] { cutAll(); });
+        Change([&] { CutAll(); });
         for (std::thread& pump : pumps_)
             pump.join();
     }
 
-    template <class Change>
-    void change(Change apply) {
+    template <class Action>
+    void Change(Action apply) {
         const std::scoped_lock lock(mutex);
         apply();
-        changed_.notifyAll();
+        changed_.NotifyAll();
     }
 
-    void cutAll() {
+    void CutAll() {
         for (Connection& connection : connections_)
-            connection.cutOff();
+            connection.CutOff();
     }
 
     uint16_t port = 0;
@@ -99,7 +99,7 @@ public:
     uint64_t damageAt = kNever;
 
 private:
-    void acceptCalls() {
+    void AcceptCalls() {
         for (;;) {
             const SOCKET caller = Private(accept(listener_, nullptr, nullptr));
             const SOCKET target = Private(socket(AF_INET, SOCK_STREAM, 0));
@@ -112,17 +112,17 @@ private:
                 continue;
             }
             Connection& connection = connections_.emplace_back(Connection{caller, target});
-            pumps_.emplace_back(&Engine::pump, this, std::ref(connection), caller, target);
-            pumps_.emplace_back(&Engine::pump, this, std::ref(connection), target, caller);
+            pumps_.emplace_back(&Engine::Pump, this, std::ref(connection), caller, target);
+            pumps_.emplace_back(&Engine::Pump, this, std::ref(connection), target, caller);
         }
     }
 
-    void pump(Connection& connection, SOCKET from, SOCKET to) {
+    void Pump(Connection& connection, SOCKET from, SOCKET to) {
         std::vector<char> piece(kPieceSize);
         bool open = true;
         for (int count; open && (count = recv(from, piece.data(), piece.size(), 0)) > 0;) {
             for (char *next = piece.data(), *end = next + count; open && next != end;) {
-                const int allowed = admit(connection, next, end - next);
+                const int allowed = Admit(connection, next, end - next);
                 open = allowed > 0 && send(to, next, allowed, 0) == allowed;
                 next += allowed;
             }
@@ -131,8 +131,8 @@ private:
 
         const std::scoped_lock lock(mutex);
         if (!open)
-            connection.cutOff();
-        changed_.notifyAll();
+            connection.CutOff();
+        changed_.NotifyAll();
         if (--connection.directionsOpen == 0) {
             connection.cut = true;
             closesocket(connection.caller);
@@ -141,12 +141,12 @@ private:
     }
 
     // How many of these bytes may pass now; 0 when the connection is cut.
-    int admit(Connection& connection, char* bytes, size_t count) {
+    int Admit(Connection& connection, char* bytes, size_t count) {
         std::unique_lock lock(mutex);
-        changed_.wait(lock, [&] { return carried < stallAt || connection.cut; });
+        changed_.Wait(lock, [&] { return carried < stallAt || connection.cut; });
         if (carried >= cutAt) {
             cutAt = kNever;
-            cutAll();
+            CutAll();
         }
         if (connection.cut)
             return 0;
@@ -170,38 +170,38 @@ Relay::Relay(uint16_t targetPort) : engine_(std::make_unique<Engine>(targetPort)
 
 Relay::~Relay() = default;
 
-std::string Relay::address() const {
+std::string Relay::Address() const {
     return "127.0.0.1:" + std::to_string(engine_->port);
 }
 
-uint64_t Relay::bytesCarried() const {
+uint64_t Relay::BytesCarried() const {
     const std::scoped_lock lock(engine_->mutex);
     return engine_->carried;
 }
 
-void Relay::cut() {
-    engine_->change([&] { engine_->cutAll(); });
+void Relay::Cut() {
+    engine_->Change([&] { engine_->CutAll(); });
 }
 
-void Relay::cutAfter(uint64_t bytes) {
-    engine_->change([&] { engine_->cutAt = engine_->carried + bytes; });
+void Relay::CutAfter(uint64_t bytes) {
+    engine_->Change([&] { engine_->cutAt = engine_->carried + bytes; });
 }
 
-void Relay::stallAfter(uint64_t bytes) {
-    engine_->change([&] { engine_->stallAt = engine_->carried + bytes; });
+void Relay::StallAfter(uint64_t bytes) {
+    engine_->Change([&] { engine_->stallAt = engine_->carried + bytes; });
 }
 
-bool Relay::stalled() const {
+bool Relay::Stalled() const {
     const std::scoped_lock lock(engine_->mutex);
     return engine_->carried >= engine_->stallAt;
 }
 
-void Relay::resume() {
-    engine_->change([&] { engine_->stallAt = kNever; });
+void Relay::Resume() {
+    engine_->Change([&] { engine_->stallAt = kNever; });
 }
 
-void Relay::damageAfter(uint64_t bytes) {
-    engine_->change([&] { engine_->damageAt = engine_->carried + bytes; });
+void Relay::DamageAfter(uint64_t bytes) {
+    engine_->Change([&] { engine_->damageAt = engine_->carried + bytes; });
 }
 
 }  // namespace qov::test

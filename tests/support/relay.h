@@ -13,22 +13,22 @@ public:
     ~Relay();
 
     // What to call in place of the target, as in "127.0.0.1:7700".
-    std::string address() const;
+    std::string Address() const;
 
     // In both directions and over all connections.
-    uint64_t bytesCarried() const;
+    uint64_t BytesCarried() const;
 
     // Closes every open connection: now, or when so many more bytes have passed. Later ones work.
-    void cut();
-    void cutAfter(uint64_t bytes);
+    void Cut();
+    void CutAfter(uint64_t bytes);
 
-    // Carries so many more bytes and then nothing, until resume().
-    void stallAfter(uint64_t bytes);
-    bool stalled() const;
-    void resume();
+    // Carries so many more bytes and then nothing, until Resume().
+    void StallAfter(uint64_t bytes);
+    bool Stalled() const;
+    void Resume();
 
     // Inverts the byte that follows so many more.
-    void damageAfter(uint64_t bytes);
+    void DamageAfter(uint64_t bytes);
 
 private:
     class Engine;

@@ -33,17 +33,17 @@ void Age(const std::string& path, int hours) {
 class ScriptRuns : public testing::Test {
 protected:
     ScriptRuns() {
-        temp.write("guest\\top.txt", "top");
-        temp.write("guest\\empty.txt", "");
-        temp.write("guest\\sub\\deep.bin", RandomBytes(300'000));
-        temp.makeFolder("guest\\hollow");
-        temp.makeFolder("host");
+        temp.Write("guest\\top.txt", "top");
+        temp.Write("guest\\empty.txt", "");
+        temp.Write("guest\\sub\\deep.bin", RandomBytes(300'000));
+        temp.MakeFolder("guest\\hollow");
+        temp.MakeFolder("host");
     }
 
     // In the text, "$" is the test's folder.
     Outcome RunScript(const std::string& text) const {
-        temp.write("test.kjs", ReplaceAll(text, "$", temp.path()));
-        return RunQovHost("script test.kjs", {}, temp.path());
+        temp.Write("test.kjs", ReplaceAll(text, "$", temp.Path()));
+        return RunQovHost("script test.kjs", {}, temp.Path());
     }
 
     static std::string Connect(const std::string& address) {
@@ -52,7 +52,7 @@ protected:
 
     void Succeeds(const std::string& statements, const std::string& address = {}) const {
         const Outcome outcome =
-            RunScript(Connect(address.empty() ? host.address() : address) + statements + "\nCONNECTEND");
+            RunScript(Connect(address.empty() ? host.Address() : address) + statements + "\nCONNECTEND");
         EXPECT_EQ(outcome.exitCode, 0u) << statements;
         EXPECT_EQ(outcome.output, "");
     }
@@ -70,48 +70,48 @@ TEST_F(ScriptRuns, CopyThereAndMoveBack) {
 
     Succeeds(R"(MOVE $\host\*.* $\back\ /S /Copy=H_G)");
     EXPECT_TRUE(ReadTree(temp / "back") == Guest());
-    EXPECT_FALSE(temp.has("host"));
+    EXPECT_FALSE(temp.Has("host"));
 }
 
 TEST_F(ScriptRuns, AnExistingFileIsSkippedUnlessItMayBeOverwritten) {
-    temp.write("host\\top.txt", "mine");
+    temp.Write("host\\top.txt", "mine");
     Succeeds(R"(COPY $\guest\top.txt $\host\)");
-    EXPECT_EQ(temp.read("host\\top.txt"), "mine");
+    EXPECT_EQ(temp.Read("host\\top.txt"), "mine");
     Succeeds(R"(COPY $\guest\top.txt $\host\ /OverwriteExisting)");
-    EXPECT_EQ(temp.read("host\\top.txt"), "top");
+    EXPECT_EQ(temp.Read("host\\top.txt"), "top");
 }
 
 TEST_F(ScriptRuns, SyncTakesTheNewerFileOneWayOrBoth) {
-    Age(temp.write("guest\\theirs.txt", "stale"), 2);
-    Age(temp.write("host\\theirs.txt", "fresh"), 1);
-    Age(temp.write("host\\top.txt", "stale"), 2);
-    temp.write("host\\only\\there.txt", "there");
+    Age(temp.Write("guest\\theirs.txt", "stale"), 2);
+    Age(temp.Write("host\\theirs.txt", "fresh"), 1);
+    Age(temp.Write("host\\top.txt", "stale"), 2);
+    temp.Write("host\\only\\there.txt", "there");
 
     const Tree before = Guest();
     Succeeds(R"(SYNC $\guest\*.* $\host\*.* /S /OverwriteExisting /OneWay)");
     EXPECT_TRUE(Guest() == before);
-    EXPECT_EQ(temp.read("host\\top.txt"), "top");
-    EXPECT_EQ(temp.read("host\\theirs.txt"), "fresh");
+    EXPECT_EQ(temp.Read("host\\top.txt"), "top");
+    EXPECT_EQ(temp.Read("host\\theirs.txt"), "fresh");
 
     Succeeds(R"(SYNC $\guest\*.* $\host\*.* /S /OverwriteExisting)");
-    EXPECT_EQ(temp.read("guest\\theirs.txt"), "fresh");
+    EXPECT_EQ(temp.Read("guest\\theirs.txt"), "fresh");
     EXPECT_TRUE(Host() == Guest());
 }
 
 TEST_F(ScriptRuns, ASmallChangeTravelsAsADelta) {
     std::string content = RandomBytes(2'000'000);
-    Age(temp.write("host\\big.bin", content), 1);
-    temp.write("guest\\big.bin", content.insert(700'000, "inserted"));
+    Age(temp.Write("host\\big.bin", content), 1);
+    temp.Write("guest\\big.bin", content.insert(700'000, "inserted"));
 
-    const Relay relay(host.port());
-    Succeeds(R"(SYNC $\guest\big.bin $\host\big.bin /OverwriteExisting /OneWay)", relay.address());
-    EXPECT_TRUE(temp.read("host\\big.bin") == content);
-    EXPECT_LT(relay.bytesCarried(), 100'000u);
+    const Relay relay(host.Port());
+    Succeeds(R"(SYNC $\guest\big.bin $\host\big.bin /OverwriteExisting /OneWay)", relay.Address());
+    EXPECT_TRUE(temp.Read("host\\big.bin") == content);
+    EXPECT_LT(relay.BytesCarried(), 100'000u);
 }
 
 TEST_F(ScriptRuns, CloneMakesTheTargetLikeTheSourceWhateverElseIsOnItsLine) {
-    temp.write("host\\extra\\gone.txt", "gone");
-    temp.write("host\\top.txt", "other");
+    temp.Write("host\\extra\\gone.txt", "gone");
+    temp.Write("host\\top.txt", "other");
     const Tree original = Guest();
     Succeeds(
         "SET Copy=H_G\n"
@@ -121,18 +121,18 @@ TEST_F(ScriptRuns, CloneMakesTheTargetLikeTheSourceWhateverElseIsOnItsLine) {
 }
 
 TEST_F(ScriptRuns, RunAndDelActOnTheHost) {
-    SetFileAttributesA(temp.write("host\\kept.tmp", "").c_str(), FILE_ATTRIBUTE_READONLY);
-    temp.write("host\\junk.tmp", "");
+    SetFileAttributesA(temp.Write("host\\kept.tmp", "").c_str(), FILE_ATTRIBUTE_READONLY);
+    temp.Write("host\\junk.tmp", "");
     Succeeds(R"(RUN "cmd.exe /c echo ran> $\host\ran.txt" /Timeout=60 /RunMode=Hidden
                 DEL $\host\*.tmp
                 DEL $\guest\*.* /S)");
     EXPECT_EQ(Host(), (Tree{{"kept.tmp", ""}, {"ran.txt", "ran\r\n"}}));
-    EXPECT_FALSE(temp.has("guest"));
+    EXPECT_FALSE(temp.Has("guest"));
 }
 
 TEST_F(ScriptRuns, AFailureIsOneLineAndTheExitCode) {
     const HostProcess readOnly("read");
-    const std::string connect = Connect(readOnly.address());
+    const std::string connect = Connect(readOnly.Address());
     const std::string later = "\nDEL $\\guest\\*.* /Guest";
     const struct {
         std::string script;
@@ -159,8 +159,8 @@ TEST_F(ScriptRuns, AFailureIsOneLineAndTheExitCode) {
     EXPECT_TRUE(Host().empty());
     EXPECT_EQ(RunScript("CONNECT /Mode=Guest\nLOGOFF").exitCode, 80u) << "qovhost logs nobody off, and says so";
 
-    host.kill();
-    EXPECT_THAT(RunScript(Connect(host.address())).output,
+    host.Kill();
+    EXPECT_THAT(RunScript(Connect(host.Address())).output,
                 MatchesRegex("test.kjs:1: Communication Error: .+ \\(81\\)\n"));
     EXPECT_EQ(RunQovHost("script none.kjs").output, "qovhost: cannot read none.kjs\n");
 }
@@ -168,7 +168,7 @@ TEST_F(ScriptRuns, AFailureIsOneLineAndTheExitCode) {
 TEST_F(ScriptRuns, TheLogTellsTheRunInLinesOfOneLength) {
     Succeeds(R"(SET Log=$\run.log /LogDescription=Title
                 COPY "$\guest\top.txt" "$\host\")");
-    const std::string log = temp.read("run.log").value();
+    const std::string log = temp.Read("run.log").value();
     ASSERT_EQ(log.size() % 205, 0u);
 
     std::vector<std::string> tags;
@@ -195,14 +195,14 @@ TEST_F(ScriptRuns, ALogThatCannotBeWrittenFailsTheRun) {
 TEST_F(ScriptRuns, AnotherProcessRunsStatementsInAGuest) {
     EXPECT_EQ(QovScriptExecute(0, "SCRIPT"), 3u);
     const std::string endless = "RUN \"cmd.exe /c md " + temp / "started" + "\" /Guest\nWAIT 01:00:00 /Delay";
-    ChildProcess guest(QovHostPath(), "script " + temp.write("endless.kjs", endless));
-    ASSERT_TRUE(WaitUntil([&] { return temp.has("started"); }));
+    ChildProcess guest(QovHostPath(), "script " + temp.Write("endless.kjs", endless));
+    ASSERT_TRUE(WaitUntil([&] { return temp.Has("started"); }));
 
     const uint32_t id = QovScriptExecute(QOV_SCRIPT_WAIT | QOV_SCRIPT_NO_PROMPTS, "SCRIPT");
     const auto run = [&](const std::string& statement) {
-        return QovScriptExecute(id, ReplaceAll(statement, "$", temp.path()).c_str());
+        return QovScriptExecute(id, ReplaceAll(statement, "$", temp.Path()).c_str());
     };
-    ASSERT_EQ(run(Connect(host.address())), 0u);
+    ASSERT_EQ(run(Connect(host.Address())), 0u);
     Succeeds(R"(COPY $\guest\top.txt $\host\)");  // a second Guest leaves the first one's scripts alone
     EXPECT_EQ(run(R"(COPY $\guest\sub\*.* $\host\)"), 0u);
     EXPECT_EQ(run("GET PROGRESS"), 100u);
@@ -213,31 +213,31 @@ TEST_F(ScriptRuns, AnotherProcessRunsStatementsInAGuest) {
     EXPECT_STREQ(reinterpret_cast<const char*>(slot.browseData + kNameInEntry), "deep.bin");
     EXPECT_EQ(slot.stats[0].totalDone.low, 300'000u);
 
-    guest.kill();
+    guest.Kill();
     EXPECT_EQ(run("SET /Delta"), 3u);
     run("SCRIPTEND");
 }
 
 TEST_F(ScriptRuns, TheExamplesOfTheManualWork) {
     const std::string manual = ReadWholeFile(CheckoutPath("docs\\scripts.md")).value();
-    temp.write("Reports\\2024\\may.txt", "May");
-    temp.write("Reports\\draft.tmp", "");
-    temp.write("Shared\\theirs.txt", "theirs");
-    temp.write("Mirror\\extra.txt", "");
-    temp.write("Outbox\\mail.txt", "mail");
+    temp.Write("Reports\\2024\\may.txt", "May");
+    temp.Write("Reports\\draft.tmp", "");
+    temp.Write("Shared\\theirs.txt", "theirs");
+    temp.Write("Mirror\\extra.txt", "");
+    temp.Write("Outbox\\mail.txt", "mail");
 
     constexpr std::string_view kOpening = "```kjs";
     for (size_t at = 0; (at = manual.find(kOpening, at)) != std::string::npos;) {
         at += kOpening.size();
         const std::string example = manual.substr(at, manual.find("```", at) - at);
-        const Outcome outcome = RunScript(ReplaceAll(ReplaceAll(example, "127.0.0.1:7700", host.address()), "C:", "$"));
+        const Outcome outcome = RunScript(ReplaceAll(ReplaceAll(example, "127.0.0.1:7700", host.Address()), "C:", "$"));
         EXPECT_EQ(outcome.exitCode, 0u) << example << outcome.output;
     }
     for (const char* made : {"Backup\\2024\\may.txt", "Mirror\\2024\\may.txt", "Reports\\theirs.txt", "Inbox\\mail.txt",
                              "listing.txt", "tidy.log"})
-        EXPECT_TRUE(temp.has(made)) << made;
+        EXPECT_TRUE(temp.Has(made)) << made;
     for (const char* gone : {"Mirror\\extra.txt", "Outbox\\mail.txt", "Reports\\draft.tmp"})
-        EXPECT_FALSE(temp.has(gone)) << gone;
+        EXPECT_FALSE(temp.Has(gone)) << gone;
 }
 
 }  // namespace

@@ -17,8 +17,8 @@ struct Block : PxrDcb {
     Block();
 
     // The final status, whether the submit finishes at once or later.
-    uint8_t run(decltype(&PxrSubmit) submit);
-    bool awaitCallbacks(int count) const;
+    uint8_t Run(decltype(&PxrSubmit) submit);
+    bool AwaitCallbacks(int count) const;
 
     std::atomic<int> callbacks = 0;
 };
@@ -27,15 +27,15 @@ class End {
 public:
     End() = default;
     End(const End&) = delete;
-    ~End() { hangUp(); }
+    ~End() { HangUp(); }
 
-    uint8_t call(const PxrAddress& address);
-    uint8_t submit(Block& block, uint8_t command, const void* buffer = nullptr, size_t length = 0);
-    uint8_t send(std::string_view bytes);
+    uint8_t Call(const PxrAddress& address);
+    uint8_t Submit(Block& block, uint8_t command, const void* buffer = nullptr, size_t length = 0);
+    uint8_t Send(std::string_view bytes);
     // What arrives, up to `size` bytes, in receives of `step`.
-    std::string receive(size_t size, size_t step = 4096);
-    void setCompression(uint32_t level);
-    void hangUp();
+    std::string Receive(size_t size, size_t step = 4096);
+    void SetCompression(uint32_t level);
+    void HangUp();
 
     Block opening, sending, receiving, hangUps[2];
     PxrSessionBlock session{};
@@ -46,21 +46,21 @@ protected:
     static constexpr uint8_t kService = 0x33;
 
     void SetUp() override;
-    void setting(const char* key, const std::string& value);
+    void Setting(const char* key, const std::string& value);
 
     // This process's own port.
-    static const PxrAddress& listening();
-    static uint16_t port();
-    static PxrAddress endpoint(const std::string& text);
+    static const PxrAddress& Listening();
+    static uint16_t Port();
+    static PxrAddress Endpoint(const std::string& text);
 
     // Calls `address`, which must lead back here, and gives the answering end.
-    std::unique_ptr<End> connect(End& caller, const PxrAddress& address);
+    std::unique_ptr<End> Connect(End& caller, const PxrAddress& address);
 
     TempDir folder;
     static inline std::atomic<bool> refusing;
 
 private:
-    static void PXR_CALL onCall(PxrDcb* listener);
+    static void PXR_CALL OnCall(PxrDcb* listener);
     static inline std::atomic<End*> answered;
 };
 

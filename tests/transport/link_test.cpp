@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         TransportTest::SetUp();
         caller.session.version = 0x100;
-        answerer = connect(caller, GetParam() == PXR_ADDRESS_TCP ? listening() : PxrAddress{PXR_ADDRESS_LOCAL});
+        answerer = Connect(caller, GetParam() == PXR_ADDRESS_TCP ? Listening() : PxrAddress{PXR_ADDRESS_LOCAL});
         ASSERT_TRUE(answerer);
     }
 
@@ -48,10 +48,10 @@ TEST_P(Link, EndsLearnAboutEachOther) {
 
 TEST_P(Link, IsAByteStreamWhateverTheCompression) {
     const std::string bytes = RandomBytes(3 * kMiB) + std::string(3 * kMiB, 'x') + RandomBytes(kMiB, 2);
-    auto received = std::async(std::launch::async, [&] { return answerer->receive(bytes.size(), 4099); });
+    auto received = std::async(std::launch::async, [&] { return answerer->Receive(bytes.size(), 4099); });
     for (size_t at = 0; at < bytes.size(); at += 300'000) {
-        caller.setCompression(at / 300'000 % 6);
-        ASSERT_EQ(caller.send(std::string_view(bytes).substr(at, 300'000)), PXR_OK);
+        caller.SetCompression(at / 300'000 % 6);
+        ASSERT_EQ(caller.Send(std::string_view(bytes).substr(at, 300'000)), PXR_OK);
     }
     EXPECT_TRUE(received.get() == bytes);
 }
@@ -63,93 +63,93 @@ TEST_P(Link, SendsStayPendingUntilThePeerReceives) {
     for (bool full = false; !full; sent += piece.size()) {
         ASSERT_LT(sent, 64 * kMiB);
         const int before = caller.sending.callbacks;
-        full = caller.submit(caller.sending, PXR_SEND, piece.data(), piece.size()) == PXR_PENDING &&
+        full = caller.Submit(caller.sending, PXR_SEND, piece.data(), piece.size()) == PXR_PENDING &&
                !WaitUntil([&] { return caller.sending.callbacks > before; }, std::chrono::milliseconds(500));
     }
-    EXPECT_EQ(answerer->receive(sent).size(), sent);
+    EXPECT_EQ(answerer->Receive(sent).size(), sent);
     EXPECT_EQ(PxrWait(&caller.sending), PXR_OK);
 }
 
 TEST_P(Link, HangUpFlushesAndEndsPendingBlocks) {
     char byte = 0;
-    ASSERT_EQ(caller.submit(caller.receiving, PXR_RECEIVE, &byte, 1), PXR_PENDING);
+    ASSERT_EQ(caller.Submit(caller.receiving, PXR_RECEIVE, &byte, 1), PXR_PENDING);
     const std::string last = RandomBytes(400'000);
-    ASSERT_EQ(caller.send(last), PXR_OK);
-    caller.hangUp();
+    ASSERT_EQ(caller.Send(last), PXR_OK);
+    caller.HangUp();
     EXPECT_EQ(caller.receiving.callbacks, 1);
     EXPECT_EQ(caller.receiving.status, PXR_HUNG_UP);
-    EXPECT_EQ(caller.send("more"), PXR_BAD_CONNECTION);
+    EXPECT_EQ(caller.Send("more"), PXR_BAD_CONNECTION);
 
-    EXPECT_TRUE(answerer->receive(last.size()) == last);
-    EXPECT_EQ(answerer->receive(1), "");
+    EXPECT_TRUE(answerer->Receive(last.size()) == last);
+    EXPECT_EQ(answerer->Receive(1), "");
     EXPECT_EQ(answerer->receiving.status, PXR_HUNG_UP);
 }
 
 using Network = TransportTest;
 
 TEST_F(Network, CompressesOnlyWhenAsked) {
-    Relay relay(port());
+    Relay relay(Port());
     End caller;
-    const auto answerer = connect(caller, endpoint(relay.address()));
+    const auto answerer = Connect(caller, Endpoint(relay.Address()));
     const std::string text(400'000, 't');
     for (const auto& [level, compressed] : {std::pair{1, false}, {5, true}}) {
-        const uint64_t before = relay.bytesCarried();
-        caller.setCompression(level);
-        ASSERT_EQ(caller.send(text), PXR_OK);
-        ASSERT_TRUE(answerer->receive(text.size()) == text);
-        EXPECT_EQ(relay.bytesCarried() - before < text.size() / 10, compressed) << level;
+        const uint64_t before = relay.BytesCarried();
+        caller.SetCompression(level);
+        ASSERT_EQ(caller.Send(text), PXR_OK);
+        ASSERT_TRUE(answerer->Receive(text.size()) == text);
+        EXPECT_EQ(relay.BytesCarried() - before < text.size() / 10, compressed) << level;
     }
 }
 
 TEST_F(Network, ACutOrDamagedLinkFailsAndNeverDeliversWrongBytes) {
-    for (const auto fault : {&Relay::cutAfter, &Relay::damageAfter}) {
-        Relay relay(port());
+    for (const auto fault : {&Relay::CutAfter, &Relay::DamageAfter}) {
+        Relay relay(Port());
         End caller;
-        const auto answerer = connect(caller, endpoint(relay.address()));
+        const auto answerer = Connect(caller, Endpoint(relay.Address()));
         (relay.*fault)(100'000);
         const std::string bytes = RandomBytes(400'000);
-        caller.send(bytes);
+        caller.Send(bytes);
 
-        const std::string received = answerer->receive(bytes.size());
+        const std::string received = answerer->Receive(bytes.size());
         EXPECT_LT(received.size(), bytes.size());
         EXPECT_TRUE(bytes.starts_with(received));
         EXPECT_EQ(answerer->receiving.status, PXR_LINK_LOST);
-        EXPECT_EQ(caller.receive(1), "");
+        EXPECT_EQ(caller.Receive(1), "");
     }
 }
 
 TEST_F(Network, FailedCallsSayWhy) {
     End caller;
-    EXPECT_EQ(caller.call(endpoint("127.0.0.1:1")), PXR_NO_ANSWER);
+    EXPECT_EQ(caller.Call(Endpoint("127.0.0.1:1")), PXR_NO_ANSWER);
     refusing = true;
-    EXPECT_EQ(caller.call(listening()), PXR_REFUSED);
-    setting("KeyFile", folder.write("broken.key", "not a key"));
-    EXPECT_EQ(caller.call(listening()), PXR_NO_KEY);
-    EXPECT_EQ(folder.read("broken.key"), "not a key");
+    EXPECT_EQ(caller.Call(Listening()), PXR_REFUSED);
+    Setting("KeyFile", folder.Write("broken.key", "not a key"));
+    EXPECT_EQ(caller.Call(Listening()), PXR_NO_KEY);
+    EXPECT_EQ(folder.Read("broken.key"), "not a key");
 }
 
 TEST_F(Network, ACancelledCallNeverCallsBack) {
-    Relay relay(port());
-    relay.stallAfter(1);
+    Relay relay(Port());
+    relay.StallAfter(1);
     End caller;
     caller.opening.command = PXR_CONNECT;
     caller.opening.callKind = PXR_CALL_BY_ADDRESS;
-    caller.opening.address = endpoint(relay.address());
+    caller.opening.address = Endpoint(relay.Address());
     caller.opening.buffer = &caller.session;
     ASSERT_EQ(PxrSubmit(&caller.opening), PXR_PENDING);
-    ASSERT_TRUE(WaitUntil([&] { return relay.stalled(); }));
+    ASSERT_TRUE(WaitUntil([&] { return relay.Stalled(); }));
 
     PxrDcb cancel{.command = PXR_CANCEL, .buffer = static_cast<PxrDcb*>(&caller.opening)};
     EXPECT_EQ(PxrSubmit(&cancel), PXR_OK);
     EXPECT_EQ(caller.opening.status, PXR_CANCELLED);
-    relay.resume();
+    relay.Resume();
     EXPECT_EQ(PxrProbe(&caller.opening.address), PXR_OK);
     EXPECT_EQ(caller.opening.callbacks, 0);
 }
 
 TEST_F(Network, ACallerThatTricklesItsHandshakeIsDropped) {
-    setting("HandshakeSeconds", "1");
-    sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(port())};
+    Setting("HandshakeSeconds", "1");
+    sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(Port())};
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     const SOCKET idler = socket(AF_INET, SOCK_STREAM, 0);
     ASSERT_EQ(::connect(idler, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);

@@ -20,21 +20,21 @@ protected:
     void SetUp() override {
         TransportTest::SetUp();
         served = 0;
-        PxrRpcBlock registration{.command = PXR_RPC_REGISTER, .service = kEchoService, .handler = addOne};
+        PxrRpcBlock registration{.command = PXR_RPC_REGISTER, .service = kEchoService, .handler = AddOne};
         ASSERT_EQ(PxrRpcSubmit(&registration), 0);
         PxrRpcEnd();
     }
 
-    static void PXR_CALL addOne(PxrRpcBlock* request) {
+    static void PXR_CALL AddOne(PxrRpcBlock* request) {
         ++served;
         ++request->packet[kBody];
         request->length = kBody + 1;
     }
 
     // How many answers came.
-    int ask(const PxrAddress& destination, uint8_t service = kEchoService, uint16_t ticks = 1000) {
+    int Ask(const PxrAddress& destination, uint8_t service = kEchoService, uint16_t ticks = 1000) {
         packets.assign(4 * kSlot, 0xEE);
-        header(0) = {.destination = destination};
+        Header(0) = {.destination = destination};
         packets[kBody - 1] = service;
         packets[kBody] = 41;
         PxrRpcBlock call{.command = PXR_RPC_CALL, .retries = 2, .timeout = ticks, .expected = 3, .length = kSlot};
@@ -43,39 +43,39 @@ protected:
         return call.count;
     }
 
-    PxrRpcHeader& header(size_t slot) { return *reinterpret_cast<PxrRpcHeader*>(&packets[slot * kSlot]); }
+    PxrRpcHeader& Header(size_t slot) { return *reinterpret_cast<PxrRpcHeader*>(&packets[slot * kSlot]); }
 
     std::vector<uint8_t> packets;
     static inline std::atomic<int> served;
 };
 
 TEST_F(Requests, ABroadcastGoesToEachListedPeerOnce) {
-    EXPECT_EQ(ask({}), 0);
+    EXPECT_EQ(Ask({}), 0);
 
-    const Relay first(port()), second(port());
-    setting("Peers", first.address() + ", 127.0.0.1:1," + second.address() + "," + first.address());
-    ASSERT_EQ(ask({}), 2);
+    const Relay first(Port()), second(Port());
+    Setting("Peers", first.Address() + ", 127.0.0.1:1," + second.Address() + "," + first.Address());
+    ASSERT_EQ(Ask({}), 2);
     EXPECT_EQ(served, 2);
     for (const size_t slot : {1, 2}) {
         EXPECT_EQ(packets[slot * kSlot + kBody], 42);
         EXPECT_EQ(packets[slot * kSlot + kBody + 1], 0);
-        EXPECT_EQ(header(slot).length, 2);
+        EXPECT_EQ(Header(slot).length, 2);
     }
-    EXPECT_NE(std::memcmp(&header(1).responder, &header(2).responder, sizeof(PxrAddress)), 0);
+    EXPECT_NE(std::memcmp(&Header(1).responder, &Header(2).responder, sizeof(PxrAddress)), 0);
     EXPECT_EQ(packets[3 * kSlot], 0xEE);
 }
 
 TEST_F(Requests, NoAnswerIsNotAnError) {
-    EXPECT_EQ(ask(listening()), 1);
-    EXPECT_EQ(ask(listening(), kEchoService + 1), 0);
+    EXPECT_EQ(Ask(Listening()), 1);
+    EXPECT_EQ(Ask(Listening(), kEchoService + 1), 0);
 
-    Relay relay(port());
-    relay.stallAfter(0);
-    EXPECT_EQ(ask(endpoint(relay.address()), kEchoService, PXR_RPC_TICKS_PER_SECOND / 2), 0);
+    Relay relay(Port());
+    relay.StallAfter(0);
+    EXPECT_EQ(Ask(Endpoint(relay.Address()), kEchoService, PXR_RPC_TICKS_PER_SECOND / 2), 0);
 }
 
 TEST_F(Requests, NamesAreLookedUpAmongTheListedPeers) {
-    const Relay first(port()), second(port());
+    const Relay first(Port()), second(Port());
     Block name;
     name.command = PXR_REGISTER_NAME;
     PxrPrepareName("Office", name.name);
@@ -86,12 +86,12 @@ TEST_F(Requests, NamesAreLookedUpAmongTheListedPeers) {
         call.command = PXR_CONNECT;
         call.callKind = PXR_CALL_BY_NAME;
         PxrPrepareName(text, call.name);
-        EXPECT_EQ(call.run(PxrSubmit), PXR_OK);
+        EXPECT_EQ(call.Run(PxrSubmit), PXR_OK);
         return int{call.count};
     };
     EXPECT_EQ(owners("office"), 0);
     EXPECT_EQ(owners("127.0.0.9:80"), 1);
-    setting("Peers", first.address() + "," + second.address());
+    Setting("Peers", first.Address() + "," + second.Address());
     EXPECT_EQ(owners("office"), 2);
     EXPECT_EQ(owners("elsewhere"), 0);
 }

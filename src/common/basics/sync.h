@@ -29,18 +29,18 @@ public:
     Condition(const Condition&) = delete;
     Condition& operator=(const Condition&) = delete;
 
-    void notifyOne() { WakeConditionVariable(&condition_); }
-    void notifyAll() { WakeAllConditionVariable(&condition_); }
+    void NotifyOne() { WakeConditionVariable(&condition_); }
+    void NotifyAll() { WakeAllConditionVariable(&condition_); }
 
     template <class Predicate>
-    void wait(std::unique_lock<Mutex>& lock, Predicate ready) {
+    void Wait(std::unique_lock<Mutex>& lock, Predicate ready) {
         while (!ready())
             SleepConditionVariableSRW(&condition_, &lock.mutex()->lock_, INFINITE, 0);
     }
 
     // False when the time ran out first.
     template <class Predicate>
-    bool waitFor(std::unique_lock<Mutex>& lock, DWORD milliseconds, Predicate ready) {
+    bool WaitFor(std::unique_lock<Mutex>& lock, DWORD milliseconds, Predicate ready) {
         const DWORD start = GetTickCount();
         while (!ready()) {
             const DWORD elapsed = GetTickCount() - start;

@@ -68,7 +68,7 @@ void ScriptEditSetLine(ScriptDocument& document, const std::string& statement) {
     std::vector<EditorStep> lines;
     bool placed = incoming.entries.empty();
 
-    for (EditorStep& step : document.settings().children) {
+    for (EditorStep& step : document.Settings().children) {
         const CmdLine old = ParsedOrEmpty(step.text);
         if (std::ranges::none_of(old.entries, [&](const CmdLineEntry& entry) { return Sets(incoming, entry); })) {
             lines.push_back(std::move(step));
@@ -84,7 +84,7 @@ void ScriptEditSetLine(ScriptDocument& document, const std::string& statement) {
     }
     if (!placed)
         lines.push_back({++document.lastId, ScriptStepKind::Set, statement});
-    document.settings().children = std::move(lines);
+    document.Settings().children = std::move(lines);
 }
 
 void ScriptEditShowGlobals(ScriptDocument& document) {

@@ -83,7 +83,7 @@ StepId RewriteStep(ScriptDocument& document, StepId id, const std::string& state
 
 StepId DeleteStep(ScriptDocument& document, StepId id) {
     EditorStep* parent = FindParent(document.root, id);
-    if (!parent || id == document.settings().id)
+    if (!parent || id == document.Settings().id)
         return id;
     const size_t index = IndexOf(*parent, id);
     std::vector<EditorStep>& steps = parent->children;

@@ -32,8 +32,8 @@ struct ScriptDocument {
     CmdLine globals;  // the defaults, overlaid with every SET line
     StepId lastId = 0;
 
-    EditorStep& settings() { return root.children.front(); }
-    const EditorStep& settings() const { return root.children.front(); }
+    EditorStep& Settings() { return root.children.front(); }
+    const EditorStep& Settings() const { return root.children.front(); }
 };
 
 // No steps and no SET lines yet.

@@ -21,23 +21,23 @@ public:
         AssumeRunStartValues(document_);
     }
 
-    void addLine(std::string text) {
+    void AddLine(std::string text) {
         text_ = std::move(text);
         ++lineNumber_;
         const auto line = ScriptParseStatement(text_);
-        if (const uint32_t error = line ? place(*line) : line.Error())
-            report(error);
+        if (const uint32_t error = line ? Place(*line) : line.Error())
+            Report(error);
         else if (line->command)
             keptStatement_ = true;
     }
 
-    LoadedScript finish() && {
+    LoadedScript Finish() && {
         const bool isScript = keptStatement_ || errors_.empty();
         ++lineNumber_;
         if (script_ != Frame::Closed)
-            report(kScriptNotClosed);
+            Report(kScriptNotClosed);
         if (inConnect_)
-            report(kConnectNotClosed);
+            Report(kConnectNotClosed);
         return {std::move(document_), std::move(errors_), isScript};
     }
 
@@ -45,18 +45,18 @@ private:
     enum class Frame { Missing, Open, Closed };
 
     // 0, or why the line cannot stand here.
-    uint32_t place(const CmdLine& line) {
+    uint32_t Place(const CmdLine& line) {
         switch (CmdLineGetCommandId(line)) {
         case SCMD_SCRIPT: script_ = Frame::Open; return 0;
         case SCMD_SCRIPTEND: script_ = Frame::Closed; return 0;
         case SCMD_CONNECT:
-            append(line, document_.root);
+            Append(line, document_.root);
             inConnect_ = true;
             return 0;
         case SCMD_CONNECTEND: inConnect_ = false; return 0;
         case SCMD_SET:
         case SCMD_RUN:
-        case SCMD_WAIT: return placeInScript(line);
+        case SCMD_WAIT: return PlaceInScript(line);
         case SCMD_XCONNECT:
         case SCMD_XCONNECTEND: return 0;
         case SCMD_NONE:
@@ -69,16 +69,16 @@ private:
         default:
             if (!inConnect_)
                 return kOutsideConnect;
-            append(line, document_.root.children.back());
+            Append(line, document_.root.children.back());
             return 0;
         }
     }
 
-    uint32_t placeInScript(const CmdLine& line) {
+    uint32_t PlaceInScript(const CmdLine& line) {
         if (script_ != Frame::Open)
             return kOutsideScript;
         if (CmdLineGetCommandId(line) != SCMD_SET) {
-            append(line, inConnect_ ? document_.root.children.back() : document_.root);
+            Append(line, inConnect_ ? document_.root.children.back() : document_.root);
             return 0;
         }
         const std::string statement = NormalisedStatement(line, text_);
@@ -86,11 +86,11 @@ private:
         return ScriptEditAddGlobal(document_, statement);
     }
 
-    void append(const CmdLine& line, EditorStep& parent) {
+    void Append(const CmdLine& line, EditorStep& parent) {
         ScriptEditInsertLine(document_, NormalisedStatement(line, text_), parent, parent.children.size());
     }
 
-    void report(uint32_t code) {
+    void Report(uint32_t code) {
         errors_.push_back(
             Format("Syntax error: line %d Error#: %Xh - %s", lineNumber_, code, ScriptMaskPassword(text_).c_str()));
     }
@@ -109,8 +109,8 @@ private:
 LoadedScript ParseScriptFile(std::string fileName, TextLineReader& reader) {
     ScriptLoader loader(std::move(fileName));
     while (auto line = ReadTextLine(reader))
-        loader.addLine(std::move(*line));
-    return std::move(loader).finish();
+        loader.AddLine(std::move(*line));
+    return std::move(loader).Finish();
 }
 
 std::string FormatScriptFile(const ScriptDocument& document) {
@@ -124,7 +124,7 @@ std::string FormatScriptFile(const ScriptDocument& document) {
     writeLine(';' + document.description);
     writeLine(";*************************");
     writeLine("Script");
-    writeChildren(document.settings());
+    writeChildren(document.Settings());
     writeLine("");
     for (const EditorStep& step : std::span(document.root.children).subspan(1)) {
         if (step.kind != ScriptStepKind::Connect) {

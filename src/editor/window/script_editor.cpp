@@ -217,7 +217,7 @@ void ScriptEditProc::StartNewScript(const std::string& path) {
     SetDocument(NewScriptDocument(path));
     ScriptEditLog(0, "Creating new script file " + path);
     if (ScriptEditCommand(Window(), std::string(kGlobalSettings), *document_)) {
-        ShowChange(document_->settings().id);
+        ShowChange(document_->Settings().id);
         return;
     }
     SetDocument(std::move(previous));
@@ -259,7 +259,7 @@ void ScriptEditProc::SetDocument(std::optional<ScriptDocument> document) {
     document_ = std::move(document);
     modified_ = false;
     if (document_)
-        Tree().Show(document_->root, document_->settings().id);
+        Tree().Show(document_->root, document_->Settings().id);
     UpdateButtons();
 }
 

@@ -22,7 +22,7 @@ void ExecObj::Wake() {
     const bool news = !std::exchange(wake_, true);
     lock.unlock();
     if (news)
-        woken_.notifyOne();
+        woken_.NotifyOne();
 }
 
 void ExecObj::WakeAfter(uint32_t milliseconds) {
@@ -35,10 +35,10 @@ void ExecObj::Sleep() {
     std::unique_lock lock(mutex_);
     const auto isWoken = [&] { return wake_; };
     if (!alarm_) {
-        woken_.wait(lock, isWoken);
+        woken_.Wait(lock, isWoken);
     } else {
         const ULONGLONG now = GetTickCount64();
-        if (now >= *alarm_ || !woken_.waitFor(lock, static_cast<DWORD>(*alarm_ - now), isWoken))
+        if (now >= *alarm_ || !woken_.WaitFor(lock, static_cast<DWORD>(*alarm_ - now), isWoken))
             alarm_.reset();
     }
     wake_ = false;

@@ -7,7 +7,7 @@
 namespace qov {
 
 // The codes carry no text: callers show the number, in hexadecimal.
-enum CmdError : std::uint32_t {
+enum CmdError : uint32_t {
     CMDERR_NONE = 0,
     CMDERR_FORMAT_OVERFLOW = 1,  // a formatted line does not fit the caller's maximum
 

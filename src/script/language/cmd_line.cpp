@@ -5,7 +5,7 @@
 namespace qov {
 namespace {
 
-constexpr std::size_t kMaxFormattedValue = 255;
+constexpr size_t kMaxFormattedValue = 255;
 constexpr std::string_view kNeedsQuotes = " /@,;=";
 
 template <class T>
@@ -21,8 +21,8 @@ CmdResult<T> Get(const CmdLine& line, ScriptParamId id) {
 CmdResult<std::string> ValueText(const CmdValue& value) {
     if (const auto* yes = std::get_if<bool>(&value))
         return YesNo(*yes);
-    if (const auto* number = std::get_if<std::uint32_t>(&value))
-        return std::to_string(static_cast<std::int32_t>(*number));
+    if (const auto* number = std::get_if<uint32_t>(&value))
+        return std::to_string(static_cast<int32_t>(*number));
     if (const auto* keyword = std::get_if<CmdKeyword>(&value))
         return std::string(keyword->word);
 
@@ -85,20 +85,20 @@ CmdResult<bool> CmdLineGetBool(const CmdLine& line, ScriptParamId id) {
     return Get<bool>(line, id);
 }
 
-CmdResult<std::uint32_t> CmdLineGetInt(const CmdLine& line, ScriptParamId id) {
+CmdResult<uint32_t> CmdLineGetInt(const CmdLine& line, ScriptParamId id) {
     if (const auto keyword = Get<CmdKeyword>(line, id))
         return keyword->index;
-    return Get<std::uint32_t>(line, id);
+    return Get<uint32_t>(line, id);
 }
 
-CmdResult<std::string> CmdLineGetString(const CmdLine& line, ScriptParamId id, std::size_t maxLength) {
+CmdResult<std::string> CmdLineGetString(const CmdLine& line, ScriptParamId id, size_t maxLength) {
     auto text = Get<std::string>(line, id);
     if (text->size() > maxLength)
         return CMDERR_BUFFER_SMALL;
     return text;
 }
 
-CmdResult<std::string> CmdLineGetComment(const CmdLine& line, std::size_t maxLength) {
+CmdResult<std::string> CmdLineGetComment(const CmdLine& line, size_t maxLength) {
     if (line.comment.size() > maxLength)
         return CMDERR_INTERNAL;
     return line.comment;
@@ -109,7 +109,7 @@ std::string NamedValueText(const CmdLineEntry& entry) {
     return std::string(entry.ref->def->name) + '=' + (text ? '"' + *text + '"' : *ValueText(entry.value));
 }
 
-CmdResult<std::string> CmdLineFormat(const CmdLine& line, std::size_t maxLength) {
+CmdResult<std::string> CmdLineFormat(const CmdLine& line, size_t maxLength) {
     std::string text(line.command ? line.command->name : "");
     for (const CmdLineEntry& entry : line.entries) {
         const bool first = &entry == &line.entries.front();
@@ -122,7 +122,7 @@ CmdResult<std::string> CmdLineFormat(const CmdLine& line, std::size_t maxLength)
     }
 
     if (!line.comment.empty()) {
-        const std::size_t column = line.commentColumn;
+        const size_t column = line.commentColumn;
         text.append(text.size() < column ? column - text.size() - 1 : 1, ' ');
         text += ';' + line.comment;
     }

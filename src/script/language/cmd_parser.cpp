@@ -11,69 +11,69 @@
 namespace qov {
 namespace {
 
-constexpr std::size_t kMaxValueLength = kMaxTokenLength + 1;
-constexpr std::size_t kMaxIncludedTokens = 32;
+constexpr size_t kMaxValueLength = kMaxTokenLength + 1;
+constexpr size_t kMaxIncludedTokens = 32;
 constexpr int kMaxIncludedLine = 510;
 
 // The tokens of a line, with those of included files in front of the rest. The first error sticks, and from then on
 // the stream is at its end: a caller reads like the grammar and checks once.
 class TokenStream {
 public:
-    explicit TokenStream(std::string_view text) : tokenizer_(text) { advance(); }
+    explicit TokenStream(std::string_view text) : tokenizer_(text) { Advance(); }
 
-    CmdError error() const { return error_; }
-    std::uint32_t column() const { return column_; }
+    CmdError Error() const { return error_; }
+    uint32_t Column() const { return column_; }
 
-    void fail(CmdError error) {
+    void Fail(CmdError error) {
         if (error_ == CMDERR_NONE)
             error_ = error;
     }
 
-    CmdTokenKind peek() const {
+    CmdTokenKind Peek() const {
         if (error_ != CMDERR_NONE)
             return CMD_TOK_END;
         return included_.empty() ? lookAhead_.kind : included_[nextIncluded_].kind;
     }
 
-    CmdToken read() {
+    CmdToken Read() {
         if (error_ != CMDERR_NONE)
             return {};
         if (!included_.empty())
-            return readIncluded();
+            return ReadIncluded();
         CmdToken token = std::move(lookAhead_);
         column_ = token.column;
-        advance();
+        Advance();
         return token;
     }
 
-    bool skip(CmdTokenKind kind) {
-        const bool present = peek() == kind;
+    bool Skip(CmdTokenKind kind) {
+        const bool present = Peek() == kind;
         if (present)
-            read();
+            Read();
         return present;
     }
 
-    void include(std::string_view line) {
+    void Include(std::string_view line) {
         CmdTokenizer tokenizer(line);
         for (bool ended = false; !ended && error_ == CMDERR_NONE;) {
-            const auto token = tokenizer.next();
-            fail(token.Error());
+            const auto token = tokenizer.Next();
+            Fail(token.Error());
             if (included_.size() == kMaxIncludedTokens)
-                fail(CMDERR_INCLUDE_FULL);
+                Fail(CMDERR_INCLUDE_FULL);
             ended = token->kind == CMD_TOK_END;
             included_.push_back({ended ? CMD_TOK_BLANK : token->kind, token->text});
         }
     }
 
 private:
-    void advance() {
-        const auto token = tokenizer_.next();
-        fail(token.Error());
+    void Advance() {
+        const auto token = tokenizer_.Next();
+        Fail(token.Error());
         lookAhead_ = *token;
     }
 
     // Tokens count against the limit until all are read, which is what stops a file that includes itself.
-    CmdToken readIncluded() {
+    CmdToken ReadIncluded() {
         CmdToken token = std::move(included_[nextIncluded_++]);
         if (nextIncluded_ == included_.size()) {
             included_.clear();
@@ -85,8 +85,8 @@ private:
     CmdTokenizer tokenizer_;
     CmdToken lookAhead_;
     std::vector<CmdToken> included_;
-    std::size_t nextIncluded_ = 0;
-    std::uint32_t column_ = 0;
+    size_t nextIncluded_ = 0;
+    uint32_t column_ = 0;
     CmdError error_ = CMDERR_NONE;
 };
 
@@ -96,13 +96,13 @@ bool StartsValue(CmdTokenKind kind) {
 
 // Tokens that touch form one value, of the first one's kind: 12:00:00, 1/2/2010.
 CmdToken ReadValue(TokenStream& tokens) {
-    CmdToken value = tokens.read();
+    CmdToken value = tokens.Read();
     if (!StartsValue(value.kind))
-        tokens.fail(CMDERR_SYNTAX);
-    while (value.kind != CMD_TOK_QUOTED && (StartsValue(tokens.peek()) || tokens.peek() == CMD_TOK_SWITCH)) {
-        value.text += tokens.read().text;
+        tokens.Fail(CMDERR_SYNTAX);
+    while (value.kind != CMD_TOK_QUOTED && (StartsValue(tokens.Peek()) || tokens.Peek() == CMD_TOK_SWITCH)) {
+        value.text += tokens.Read().text;
         if (value.text.size() > kMaxValueLength)
-            tokens.fail(CMDERR_TOO_LONG);
+            tokens.Fail(CMDERR_TOO_LONG);
     }
     return value;
 }
@@ -119,7 +119,7 @@ CmdResult<CmdValue> ToYesNo(const CmdToken& value) {
 CmdResult<CmdValue> ToInteger(const CmdToken& value, const std::optional<CmdRange>& range) {
     if (value.kind != CMD_TOK_NUMBER)
         return CMDERR_SYNTAX;
-    std::uint32_t number = 0;
+    uint32_t number = 0;
     const bool fits =
         std::from_chars(value.text.data(), value.text.data() + value.text.size(), number).ec == std::errc();
     if (!fits || (range && (number < range->min || number > range->max)))
@@ -130,7 +130,7 @@ CmdResult<CmdValue> ToInteger(const CmdToken& value, const std::optional<CmdRang
 CmdResult<CmdValue> ToKeyword(const CmdToken& value, CmdKeywordList words) {
     if (value.kind != CMD_TOK_IDENT && value.kind != CMD_TOK_NUMBER)
         return CMDERR_SYNTAX;
-    for (std::uint32_t index = 0; index < words.size(); ++index) {
+    for (uint32_t index = 0; index < words.size(); ++index) {
         if (EqualsIgnoringCase(words[index], value.text))
             return CmdValue(CmdKeyword{words[index], index});
     }
@@ -161,73 +161,73 @@ public:
     ParameterReader(const CmdParser& parser, const CmdCommandDef& command, TokenStream& tokens, CmdLine& line)
         : parser_(parser), params_(command.params), tokens_(tokens), line_(line) {}
 
-    void readAll() {
-        while (tokens_.peek() != CMD_TOK_END) {
-            switch (tokens_.peek()) {
-            case CMD_TOK_BLANK: tokens_.read(); break;
-            case CMD_TOK_COMMENT: StoreComment(tokens_.read(), line_); break;
-            case CMD_TOK_AT: readInclude(); break;
-            case CMD_TOK_SWITCH: readSwitch(); break;
+    void ReadAll() {
+        while (tokens_.Peek() != CMD_TOK_END) {
+            switch (tokens_.Peek()) {
+            case CMD_TOK_BLANK: tokens_.Read(); break;
+            case CMD_TOK_COMMENT: StoreComment(tokens_.Read(), line_); break;
+            case CMD_TOK_AT: ReadInclude(); break;
+            case CMD_TOK_SWITCH: ReadSwitch(); break;
             case CMD_TOK_COMMA:
-            case CMD_TOK_EQUALS: tokens_.fail(CMDERR_SYNTAX); break;
-            default: readValueOrAssignment(); break;
+            case CMD_TOK_EQUALS: tokens_.Fail(CMDERR_SYNTAX); break;
+            default: ReadValueOrAssignment(); break;
             }
         }
-        if (!hasEachRequiredValueOnce())
-            tokens_.fail(CMDERR_SYNTAX);
+        if (!HasEachRequiredValueOnce())
+            tokens_.Fail(CMDERR_SYNTAX);
     }
 
 private:
-    void readInclude() {
-        tokens_.read();
+    void ReadInclude() {
+        tokens_.Read();
         const CmdToken name = ReadValue(tokens_);
-        if (tokens_.error() != CMDERR_NONE)
+        if (tokens_.Error() != CMDERR_NONE)
             return;
         const auto lines = parser_.readInclude(name.text);
-        tokens_.fail(lines.Error());
+        tokens_.Fail(lines.Error());
         for (const std::string& text : *lines)
-            tokens_.include(text);
+            tokens_.Include(text);
     }
 
-    void readSwitch() {
-        tokens_.read();
-        const CmdToken name = tokens_.read();
+    void ReadSwitch() {
+        tokens_.Read();
+        const CmdToken name = tokens_.Read();
         if (name.kind != CMD_TOK_IDENT)
-            tokens_.fail(CMDERR_SYNTAX);
-        if (tokens_.skip(CMD_TOK_EQUALS))
-            bindNamed(name.text, ReadValue(tokens_));
+            tokens_.Fail(CMDERR_SYNTAX);
+        if (tokens_.Skip(CMD_TOK_EQUALS))
+            BindNamed(name.text, ReadValue(tokens_));
         else
-            bindNamed(name.text, std::nullopt);
+            BindNamed(name.text, std::nullopt);
     }
 
-    void readValueOrAssignment() {
+    void ReadValueOrAssignment() {
         const CmdToken value = ReadValue(tokens_);
-        if (tokens_.skip(CMD_TOK_EQUALS))
-            return bindNamed(value.text, ReadValue(tokens_));
+        if (tokens_.Skip(CMD_TOK_EQUALS))
+            return BindNamed(value.text, ReadValue(tokens_));
 
         ++positionals_;
-        bind([this](const CmdParamRef& ref) { return ref.position == positionals_; }, value);
-        tokens_.skip(CMD_TOK_COMMA);
+        Bind([this](const CmdParamRef& ref) { return ref.position == positionals_; }, value);
+        tokens_.Skip(CMD_TOK_COMMA);
     }
 
-    void bindNamed(std::string_view name, const std::optional<CmdToken>& value) {
-        bind([name](const CmdParamRef& ref) { return EqualsIgnoringCase(ref.def->name, name); }, value);
+    void BindNamed(std::string_view name, const std::optional<CmdToken>& value) {
+        Bind([name](const CmdParamRef& ref) { return EqualsIgnoringCase(ref.def->name, name); }, value);
     }
 
     template <class Predicate>
-    void bind(Predicate isMeant, const std::optional<CmdToken>& value) {
+    void Bind(Predicate isMeant, const std::optional<CmdToken>& value) {
         const auto ref = std::find_if(params_.begin(), params_.end(), isMeant);
         if (ref == params_.end())
-            tokens_.fail(CMDERR_UNKNOWN_PARAM);
-        if (tokens_.error() != CMDERR_NONE)
+            tokens_.Fail(CMDERR_UNKNOWN_PARAM);
+        if (tokens_.Error() != CMDERR_NONE)
             return;
 
         repeatedRequired_ |= ref->required && CmdLineFind(line_, ref->def->id);
         const auto converted = Convert(*ref->def, value);
-        tokens_.fail(converted ? CmdLineAddValue(line_, *ref, *converted) : converted.Error());
+        tokens_.Fail(converted ? CmdLineAddValue(line_, *ref, *converted) : converted.Error());
     }
 
-    bool hasEachRequiredValueOnce() const {
+    bool HasEachRequiredValueOnce() const {
         return !repeatedRequired_ && std::all_of(params_.begin(), params_.end(), [this](const CmdParamRef& ref) {
             return !ref.required || CmdLineFind(line_, ref.def->id);
         });
@@ -237,28 +237,28 @@ private:
     std::span<const CmdParamRef> params_;
     TokenStream& tokens_;
     CmdLine& line_;
-    std::size_t positionals_ = 0;
+    size_t positionals_ = 0;
     bool repeatedRequired_ = false;
 };
 
 void ReadLine(const CmdParser& parser, TokenStream& tokens, CmdLine& line) {
-    tokens.skip(CMD_TOK_BLANK);
-    const CmdToken first = tokens.read();
+    tokens.Skip(CMD_TOK_BLANK);
+    const CmdToken first = tokens.Read();
     if (first.kind == CMD_TOK_COMMENT)
         return StoreComment(first, line);
     if (first.kind == CMD_TOK_END)
         return;
     if (first.kind != CMD_TOK_IDENT)
-        return tokens.fail(CMDERR_NO_COMMAND);
+        return tokens.Fail(CMDERR_NO_COMMAND);
 
     const auto command = std::find_if(parser.commands.begin(), parser.commands.end(), [&](const CmdCommandDef* def) {
         return EqualsIgnoringCase(def->name, first.text);
     });
     if (command == parser.commands.end())
-        return tokens.fail(CMDERR_UNKNOWN_COMMAND);
+        return tokens.Fail(CMDERR_UNKNOWN_COMMAND);
 
-    ParameterReader(parser, **command, tokens, line).readAll();
-    if (tokens.error() == CMDERR_NONE)
+    ParameterReader(parser, **command, tokens, line).ReadAll();
+    if (tokens.Error() == CMDERR_NONE)
         line.command = *command;
 }
 
@@ -303,9 +303,9 @@ CmdError CmdParserParse(CmdParser& parser, std::string_view text, CmdLine& line)
 
     TokenStream tokens(text);
     ReadLine(parser, tokens, line);
-    if (tokens.error() != CMDERR_NONE)
-        parser.lastError = {tokens.error(), tokens.column(), text};
-    return tokens.error();
+    if (tokens.Error() != CMDERR_NONE)
+        parser.lastError = {tokens.Error(), tokens.Column(), text};
+    return tokens.Error();
 }
 
 CmdParseError CmdParserGetError(CmdParser& parser) {

@@ -9,8 +9,8 @@ namespace qov {
 
 struct CmdParseError {
     CmdError code = CMDERR_NONE;
-    std::uint32_t column = 0;  // of the latest token, counted from 1
-    std::string_view text;     // the caller's own line, not a copy
+    uint32_t column = 0;    // of the latest token, counted from 1
+    std::string_view text;  // the caller's own line, not a copy
 };
 
 // Gives the lines of the file that "@name" includes.
@@ -18,7 +18,7 @@ using CmdIncludeReader = std::function<CmdResult<std::vector<std::string>>(const
 CmdResult<std::vector<std::string>> CmdReadIncludeFile(const std::string& name);
 
 struct CmdParser {
-    std::size_t maxCommands = 0;
+    size_t maxCommands = 0;
     std::vector<const CmdCommandDef*> commands = {};  // matched in this order
     CmdIncludeReader readInclude = CmdReadIncludeFile;
     CmdParseError lastError = {};

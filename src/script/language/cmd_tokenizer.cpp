@@ -44,16 +44,16 @@ CmdTokenKind PunctuationKind(char c) {
 }  // namespace
 
 template <class Predicate>
-std::string_view CmdTokenizer::takeWhile(Predicate belongs) {
-    const std::size_t start = position_;
+std::string_view CmdTokenizer::TakeWhile(Predicate belongs) {
+    const size_t start = position_;
     while (position_ < line_.size() && belongs(line_[position_]))
         ++position_;
     return line_.substr(start, position_ - start);
 }
 
-CmdResult<CmdToken> CmdTokenizer::next() {
-    const auto token = [column = static_cast<std::uint32_t>(position_ + 1)](
-                           CmdTokenKind kind, std::string_view text) -> CmdResult<CmdToken> {
+CmdResult<CmdToken> CmdTokenizer::Next() {
+    const auto token = [column = static_cast<uint32_t>(position_ + 1)](CmdTokenKind kind,
+                                                                       std::string_view text) -> CmdResult<CmdToken> {
         if (text.size() > kMaxTokenLength)
             return CMDERR_TOO_LONG;
         return CmdToken{kind, std::string(text), column};
@@ -63,27 +63,27 @@ CmdResult<CmdToken> CmdTokenizer::next() {
 
     const char first = line_[position_];
     if (IsSpace(first)) {
-        takeWhile(IsSpace);
+        TakeWhile(IsSpace);
         return token(CMD_TOK_BLANK, " ");
     }
     if (first == '"') {
         ++position_;
-        const std::string_view text = takeWhile([](char c) { return c != '"'; });
+        const std::string_view text = TakeWhile([](char c) { return c != '"'; });
         if (position_ == line_.size())
             return CMDERR_OPEN_QUOTE;
         ++position_;
         return token(CMD_TOK_QUOTED, text);
     }
     if (first == ';')
-        return token(CMD_TOK_COMMENT, takeWhile([](char) { return true; }).substr(1));
+        return token(CMD_TOK_COMMENT, TakeWhile([](char) { return true; }).substr(1));
     if (IsOneOf(first, "@,=/-"))
         return token(PunctuationKind(first), line_.substr(position_++, 1));
     if (IsDigit(first))
-        return token(CMD_TOK_NUMBER, takeWhile(IsDigit));
+        return token(CMD_TOK_NUMBER, TakeWhile(IsDigit));
     if (!IsPrintable(first))
         return CMDERR_BAD_CHAR;
 
-    const std::string_view name = takeWhile(ContinuesName);
+    const std::string_view name = TakeWhile(ContinuesName);
     return token(std::all_of(name.begin(), name.end(), ContinuesIdentifier) ? CMD_TOK_IDENT : CMD_TOK_WORD, name);
 }
 

@@ -9,9 +9,9 @@
 
 namespace qov {
 
-inline constexpr std::size_t kMaxTokenLength = 259;
+inline constexpr size_t kMaxTokenLength = 259;
 
-enum CmdTokenKind : std::uint32_t {
+enum CmdTokenKind : uint32_t {
     CMD_TOK_AT = 1,
     CMD_TOK_COMMA,
     CMD_TOK_COMMENT,  // its text is what follows the semicolon
@@ -28,7 +28,7 @@ enum CmdTokenKind : std::uint32_t {
 struct CmdToken {
     CmdTokenKind kind = CMD_TOK_END;
     std::string text;
-    std::uint32_t column = 0;  // counted from 1; 0 for a token of an included file
+    uint32_t column = 0;  // counted from 1; 0 for a token of an included file
 };
 
 class CmdTokenizer {
@@ -37,14 +37,14 @@ public:
     explicit CmdTokenizer(std::string_view line) : line_(line.substr(0, line.find('\0'))) {}
 
     // At the end of the line, every call gives CMD_TOK_END.
-    CmdResult<CmdToken> next();
+    CmdResult<CmdToken> Next();
 
 private:
     template <class Predicate>
-    std::string_view takeWhile(Predicate belongs);
+    std::string_view TakeWhile(Predicate belongs);
 
     std::string_view line_;
-    std::size_t position_ = 0;
+    size_t position_ = 0;
 };
 
 }  // namespace qov

@@ -6,8 +6,8 @@
 
 namespace qov {
 
-using DesBytes = std::array<std::uint8_t, 8>;
-using DesSchedule = std::array<std::uint64_t, 16>;  // the round keys, in the order of their use
+using DesBytes = std::array<uint8_t, 8>;
+using DesSchedule = std::array<uint64_t, 16>;  // the round keys, in the order of their use
 
 DesSchedule DesSetKey(const DesBytes& key, bool decipher);
 DesBytes DesBlock(const DesSchedule& schedule, const DesBytes& input);

@@ -95,15 +95,15 @@ constexpr auto Named(Ids... ids) {
     return std::array{CmdParamRef{Find(ids)}...};
 }
 
-constexpr auto OptionalAt(std::uint8_t position, ScriptParamId id) {
+constexpr auto OptionalAt(uint8_t position, ScriptParamId id) {
     return std::array{CmdParamRef{Find(id), position, false}};
 }
 
-constexpr auto RequiredAt(std::uint8_t position, ScriptParamId id) {
+constexpr auto RequiredAt(uint8_t position, ScriptParamId id) {
     return std::array{CmdParamRef{Find(id), position, true}};
 }
 
-template <std::size_t A, std::size_t B>
+template <size_t A, size_t B>
 constexpr auto operator+(const std::array<CmdParamRef, A>& first, const std::array<CmdParamRef, B>& second) {
     std::array<CmdParamRef, A + B> both;
     std::copy(second.begin(), second.end(), std::copy(first.begin(), first.end(), both.begin()));

@@ -10,12 +10,12 @@
 namespace qov {
 
 // The longest statement that a script runs or the editor keeps.
-inline constexpr std::size_t kMaxStatementLength = 1655;
+inline constexpr size_t kMaxStatementLength = 1655;
 
 // No WAIT statement names a date before this year.
-inline constexpr std::uint32_t kEarliestWaitYear = 1999;
+inline constexpr uint32_t kEarliestWaitYear = 1999;
 
-enum ScriptCommandId : std::uint32_t {
+enum ScriptCommandId : uint32_t {
     SCMD_NONE = 0,  // an empty line, or only a comment
     SCMD_CONNECT = 1,
     SCMD_CONNECTEND = 3,
@@ -41,7 +41,7 @@ enum ScriptCommandId : std::uint32_t {
     SCMD_INVENTORY = 24,
 };
 
-enum ScriptParamId : std::uint32_t {
+enum ScriptParamId : uint32_t {
     SP_Host1 = 0,
     SP_Host2 = 1,
     SP_Host3 = 2,
@@ -106,33 +106,33 @@ enum ScriptParamId : std::uint32_t {
     SP_BrowseGuest = 61,
     SP_F = 62,
 };
-inline constexpr std::size_t kScriptParamCount = SP_F + 1;
+inline constexpr size_t kScriptParamCount = SP_F + 1;
 
 // The values of the keyword parameters, each in the order of its list of words.
-enum class ConnectMode : std::uint32_t { Phonebook, CommProfile, Guest };
-enum class RunModeKeyword : std::uint32_t { None, Normal, Minimized, Maximized, Hidden };
-enum class AtEndAction : std::uint32_t { None, Restart };
-enum class CompressionKeyword : std::uint32_t { None, Low, Medium, High };
-enum class CopyDirection : std::uint32_t { None, HostToHost, GuestToGuest, GuestToHost, HostToGuest };
-enum class WaitMode : std::uint32_t { Delay, Until, Repeate, Repeat, WeekDay, MonthDay, MonthDate };
+enum class ConnectMode : uint32_t { Phonebook, CommProfile, Guest };
+enum class RunModeKeyword : uint32_t { None, Normal, Minimized, Maximized, Hidden };
+enum class AtEndAction : uint32_t { None, Restart };
+enum class CompressionKeyword : uint32_t { None, Low, Medium, High };
+enum class CopyDirection : uint32_t { None, HostToHost, GuestToGuest, GuestToHost, HostToGuest };
+enum class WaitMode : uint32_t { Delay, Until, Repeate, Repeat, WeekDay, MonthDay, MonthDate };
 // OnError and OnComError. The words "1" to "9" are the values from RetryOnce to RetryNineTimes.
-enum class ErrorPolicy : std::uint32_t { None, Exit, NextHost, NextFile, RetryOnce, RetryNineTimes = 12 };
+enum class ErrorPolicy : uint32_t { None, Exit, NextHost, NextFile, RetryOnce, RetryNineTimes = 12 };
 
 // How often a policy tries again; 0 for those that are not a number.
-constexpr std::uint32_t RetryCount(ErrorPolicy policy) {
+constexpr uint32_t RetryCount(ErrorPolicy policy) {
     if (policy < ErrorPolicy::RetryOnce || policy > ErrorPolicy::RetryNineTimes)
         return 0;
-    return static_cast<std::uint32_t>(policy) - static_cast<std::uint32_t>(ErrorPolicy::NextFile);
+    return static_cast<uint32_t>(policy) - static_cast<uint32_t>(ErrorPolicy::NextFile);
 }
 
-enum class CmdParamKind : std::uint32_t { String = 1, YesNo, Integer, Keyword };
+enum class CmdParamKind : uint32_t { String = 1, YesNo, Integer, Keyword };
 
 // A keyword's value is its index in the list.
 using CmdKeywordList = std::span<const std::string_view>;
 
 struct CmdRange {
-    std::uint32_t min;
-    std::uint32_t max;  // inclusive
+    uint32_t min;
+    uint32_t max;  // inclusive
 };
 
 struct CmdParamDef {
@@ -146,7 +146,7 @@ struct CmdParamDef {
 // A parameter as one command takes it.
 struct CmdParamRef {
     const CmdParamDef* def = nullptr;
-    std::uint8_t position = 0;  // counted from 1; 0 = only by name
+    uint8_t position = 0;  // counted from 1; 0 = only by name
     bool required = false;
 };
 

@@ -48,8 +48,8 @@ std::optional<std::string> Unscramble(std::string_view digits, std::string_view 
 
 // Where the value starts when the text begins with the password's name and an equals sign. The parser joins quoted
 // pieces into a name, so quotes may stand anywhere in it.
-std::size_t PasswordValueStart(std::string_view text) {
-    std::size_t at = 0;
+size_t PasswordValueStart(std::string_view text) {
+    size_t at = 0;
     for (const char letter : ScriptParam(SP_LoginPassword).name) {
         if (at == npos || at == text.size() || AsciiUpper(text[at]) != AsciiUpper(letter))
             return npos;
@@ -59,13 +59,13 @@ std::size_t PasswordValueStart(std::string_view text) {
     return at != npos && text[at] == '=' ? text.find_first_not_of(kBlanks, at + 1) : npos;
 }
 
-std::size_t ValueLength(std::string_view text) {
+size_t ValueLength(std::string_view text) {
     bool quoted = false;
     const auto end = std::find_if(text.begin(), text.end(), [&](char c) {
         quoted ^= c == '"';
         return !quoted && kBlanks.find(c) != npos;
     });
-    return static_cast<std::size_t>(end - text.begin());
+    return static_cast<size_t>(end - text.begin());
 }
 
 }  // namespace
@@ -79,8 +79,8 @@ std::optional<std::string> PasswordScramble(std::string_view text, PasswordDirec
 std::string ScriptMaskPassword(std::string_view statement) {
     std::string masked;
     while (!statement.empty()) {
-        const std::size_t value = PasswordValueStart(statement);
-        const std::size_t kept = value == npos ? 1 : value;
+        const size_t value = PasswordValueStart(statement);
+        const size_t kept = value == npos ? 1 : value;
         masked += statement.substr(0, kept);
         statement.remove_prefix(kept);
         if (value != npos) {

@@ -8,9 +8,9 @@
 
 namespace qov {
 
-inline constexpr std::size_t kMaxPasswordLength = 16;
-inline constexpr std::size_t kScrambledPasswordLength = 32;
-inline constexpr std::size_t kPasswordKeyLength = 8;
+inline constexpr size_t kMaxPasswordLength = 16;
+inline constexpr size_t kScrambledPasswordLength = 32;
+inline constexpr size_t kPasswordKeyLength = 8;
 
 enum class PasswordDirection { Unscramble, Scramble };
 

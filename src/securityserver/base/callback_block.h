@@ -1,10 +1,10 @@
 // The block that the host's and the connection managers' callbacks receive.
 #pragma once
 
-#include <qov/security.h>
-
 #include <cstring>
 #include <memory>
+
+#include "qov/security.h"
 
 namespace qov {
 

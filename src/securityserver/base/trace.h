@@ -1,11 +1,10 @@
 // The security server's diagnostic lines, and who gets which.
 #pragma once
 
-#include <qov/security.h>
-
 #include <string>
 
 #include "common/basics/strings.h"
+#include "qov/security.h"
 
 namespace qov {
 

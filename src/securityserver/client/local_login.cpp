@@ -32,13 +32,13 @@ uint32_t LocalLogin::PlainRights(KvrLoginArea& login) const {
     if (const uint32_t error = Check(KVR_FLAG_LOGGED_ON))
         return error;
     KvrAnswerTexts texts{};
-    return visit_.Service()->authority().KvrGetRights(login, texts);
+    return visit_.Service()->GetAuthority().KvrGetRights(login, texts);
 }
 
 uint32_t LocalLogin::Log(KvrLogRecord& record) const {
     if (const uint32_t error = Check(KVR_FLAG_LOGGING))
         return error;
-    return visit_.Service()->authority().Log(record);
+    return visit_.Service()->GetAuthority().Log(record);
 }
 
 uint32_t LocalLogin::SecurIdStep(KvrLoginArea& login) const {
@@ -55,7 +55,7 @@ uint32_t LocalLogin::Rights(KvrLoginArea& login) const {
         login.param.securIdStep = 0;
         login.param.flags |= KVR_LF_TEXT1;
         KvrAnswerTexts texts{};
-        code = visit_.Service()->authority().KvrGetRights(login, texts);
+        code = visit_.Service()->GetAuthority().KvrGetRights(login, texts);
         if (code == 0)
             server_.Host().KvrPackMoreData(texts, login.extension);
     }
@@ -66,7 +66,7 @@ uint32_t LocalLogin::Rights(KvrLoginArea& login) const {
 uint32_t LocalLogin::SmartCardRights(KvrLoginParamSC& card) const {
     KvrLoginArea login = {.result = card.result, .param = card.param};
     KvrAnswerTexts texts{};
-    const auto outcome = visit_.Service()->authority().GetSmartCardRights(
+    const auto outcome = visit_.Service()->GetAuthority().GetSmartCardRights(
         login, {card.certificate, card.certificateLength}, CertificateNaming::LookUpShortDomain, texts);
     if (outcome.code == 0)
         server_.Host().KvrPackMoreData(texts, card.extension);

@@ -1,9 +1,9 @@
 // The client's side of a SecurID step, whether the agent is on this machine or on another.
 #pragma once
 
-#include <qov/security.h>
-
 #include <functional>
+
+#include "qov/security.h"
 
 namespace qov {
 

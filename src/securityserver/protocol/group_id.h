@@ -1,11 +1,11 @@
 // The identity that the servers and clients of one group share.
 #pragma once
 
-#include <qov/security.h>
-
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "qov/security.h"
 
 namespace qov {
 

@@ -3,13 +3,12 @@
 // This hides the texts from a casual look and no more; secrecy is the transport's job.
 #pragma once
 
-#include <qov/security.h>
-
 #include <array>
 #include <optional>
 #include <vector>
 
 #include "common/basics/bytes.h"
+#include "qov/security.h"
 
 namespace qov {
 

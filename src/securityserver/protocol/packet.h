@@ -2,12 +2,11 @@
 // Request and answer share one buffer, so each request has room for its answer.
 #pragma once
 
-#include <qov/security.h>
-
 #include <algorithm>
 #include <vector>
 
 #include "common/basics/bytes.h"
+#include "qov/security.h"
 
 namespace qov {
 

@@ -1,9 +1,9 @@
 // What people read for a server's state and for a result code.
 #pragma once
 
-#include <qov/security.h>
-
 #include <string>
+
+#include "qov/security.h"
 
 namespace qov {
 

@@ -46,7 +46,7 @@ Server::Visit::~Visit() {
         return;
     const std::scoped_lock lock(server_.mutex_);
     --server_.visitors_;
-    server_.changed_.notifyAll();
+    server_.changed_.NotifyAll();
 }
 
 void Server::KvrServerAllocTable() {
@@ -86,7 +86,7 @@ void Server::KvrServerStop() {
     {
         const std::scoped_lock lock(mutex_);
         stop_ = true;
-        changed_.notifyAll();
+        changed_.NotifyAll();
     }
     thread_.Join();
 }
@@ -134,7 +134,7 @@ void Server::EntryChanged(uint16_t index) {
 void Server::Kill() {
     const std::scoped_lock lock(mutex_);
     stop_ = killed_ = true;
-    changed_.notifyAll();
+    changed_.NotifyAll();
 }
 
 void Server::KvrThread() {
@@ -206,7 +206,7 @@ void Server::KvrThreadClose() {
     KvrTrace(KvrLevel::Info, "KvrThreadClose begin");
     {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return visitors_ == 0; });
+        changed_.Wait(lock, [&] { return visitors_ == 0; });
     }
     run_->accounts.LogOff();
     host_.ServerEnded();
@@ -216,7 +216,7 @@ void Server::KvrThreadClose() {
 
 bool Server::Pause(DWORD milliseconds) {
     std::unique_lock lock(mutex_);
-    return !changed_.waitFor(lock, milliseconds, [&] { return stop_; });
+    return !changed_.WaitFor(lock, milliseconds, [&] { return stop_; });
 }
 
 uint32_t Server::KvrSetState(KvrState state, uint32_t error) {

@@ -2,7 +2,7 @@
 // several threads at once.
 #pragma once
 
-#include <qov/security.h>
+#include "qov/security.h"
 
 namespace qov {
 

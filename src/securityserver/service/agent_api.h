@@ -1,7 +1,7 @@
 // The calls that the server makes to the SecurID agent library.
 #pragma once
 
-#include <qov/api.h>
+#include "qov/api.h"
 
 namespace qov {
 

@@ -1,7 +1,7 @@
 // What the platform-free service needs from the server around it.
 #pragma once
 
-#include <qov/security.h>
+#include "qov/security.h"
 
 namespace qov {
 

@@ -1,13 +1,12 @@
 // What the server tells and asks its hosting application. Any thread may use it.
 #pragma once
 
-#include <qov/security.h>
-
 #include <mutex>
 #include <optional>
 #include <span>
 
 #include "common/basics/bytes.h"
+#include "qov/security.h"
 
 namespace qov {
 

@@ -23,7 +23,7 @@ public:
                    const HostCallback& host, ServiceEnvironment& environment);
 
     const KvrGroupId& Group() const { return config_.group; }
-    Authority& authority() { return authority_; }
+    Authority& GetAuthority() { return authority_; }
 
     // Writes the answer over the packet and returns its length. With no answer the length is 0, and the packet's
     // return code, if it is long enough to have one, says why. `service` is null while the server does not serve.

@@ -2,13 +2,12 @@
 // same step until the chain has ended.
 #pragma once
 
-#include <qov/security.h>
-
 #include <array>
 #include <mutex>
 #include <optional>
 #include <string>
 
+#include "qov/security.h"
 #include "securityserver/service/agent_api.h"
 
 namespace qov {

@@ -60,8 +60,8 @@ protected:
                 const auto item = message->View().As<DeleteItemReply>();
                 reply = {item.kind, item.result, item.systemError, item.path};
             }
-            if (reply.path.starts_with(dir.path()))
-                reply.path.erase(0, dir.path().size() + 1);
+            if (reply.path.starts_with(dir.Path()))
+                reply.path.erase(0, dir.Path().size() + 1);
             if (reply.kind != DeleteReplyKind::Working)
                 return Format("%X %u ", static_cast<unsigned>(reply.kind), ToCode(reply.result)) + reply.path;
         }
@@ -74,9 +74,9 @@ protected:
 };
 
 TEST_F(Browsing, ListsFoldersAndFilesApart) {
-    dir.makeFolder("sub");
-    dir.write("a.txt", "abc");
-    SetFileAttributesA(dir.makeFolder("leftover").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+    dir.MakeFolder("sub");
+    dir.Write("a.txt", "abc");
+    SetFileAttributesA(dir.MakeFolder("leftover").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
     EXPECT_THAT(Names<BrowseReply>(dir / ""), UnorderedElementsAre("..", "sub"));
     EXPECT_EQ(app.Take(QOV_CMD_STATUS).at(0).status.text, "&Browse : " + dir / "");
 
@@ -95,7 +95,7 @@ TEST_F(Browsing, ListsFoldersAndFilesApart) {
 TEST_F(Browsing, ALongListingIsWholeUnlessANewRequestEndsIt) {
     constexpr size_t kFiles = 600;
     for (size_t i = 0; i < kFiles; ++i)
-        dir.write(std::string(150, 'n') + std::to_string(i), "");
+        dir.Write(std::string(150, 'n') + std::to_string(i), "");
     const auto names = Names<ListReply>(dir / "");
     EXPECT_EQ(std::set(names.begin(), names.end()).size(), kFiles);
 
@@ -134,8 +134,8 @@ TEST_F(Browsing, AnIconComesInSixteenColoursWithItsMask) {
         for (int row = 0; row < 16; ++row)
             icon(row < 15 ? lowerRows : ~lowerRows);
     }
-    dir.write("a.ico", AsText(file));
-    dir.write("b.txt", "no icon");
+    dir.Write("a.ico", AsText(file));
+    dir.Write("b.txt", "no icon");
     Enter();
 
     pane->Send(FTMSG_ICON, PathRequest{"a.ico"});
@@ -151,8 +151,8 @@ TEST_F(Browsing, AnIconComesInSixteenColoursWithItsMask) {
 }
 
 TEST_F(Browsing, PropertiesAreReadAndAttributesSet) {
-    dir.write("plain", "abcd");
-    dir.makeFolder("sub.d");
+    dir.Write("plain", "abcd");
+    dir.MakeFolder("sub.d");
     Enter();
     const auto folder = Ask<PropsReply>(PropsRequest{.name = "sub.d.<DIR>"});
     EXPECT_EQ(folder.folder + folder.name, dir / "sub.d");
@@ -169,13 +169,13 @@ TEST_F(Browsing, NewFolderAndRenameReportTheSystemsError) {
     EXPECT_EQ(Ask<ResultBlock>(MkDirRequest{dir / "new"}).status, QovResult::Ok);
     EXPECT_EQ(Ask<ResultBlock>(MkDirRequest{dir / "new"}).systemError, DWORD{ERROR_ALREADY_EXISTS});
     EXPECT_EQ(Ask<ResultBlock>(RenameRequest{dir / "new", dir / "newer"}).status, QovResult::Ok);
-    EXPECT_EQ(Ask<ResultBlock>(RenameRequest{dir.write("a", "1"), dir.write("b", "2")}).status, QovResult::IoError);
-    EXPECT_EQ(dir.tree(), (test::Tree{{"a", "1"}, {"b", "2"}, {"newer\\", ""}}));
+    EXPECT_EQ(Ask<ResultBlock>(RenameRequest{dir.Write("a", "1"), dir.Write("b", "2")}).status, QovResult::IoError);
+    EXPECT_EQ(dir.Contents(), (test::Tree{{"a", "1"}, {"b", "2"}, {"newer\\", ""}}));
 }
 
 TEST_F(Browsing, CountingAnswersOncePerFolder) {
     for (const char* name : {"a.txt", "b.bin", "one\\c.txt", "one\\two\\d.txt", "three\\e.bin"})
-        dir.write(name, "12345");
+        dir.Write(name, "12345");
     const auto top = Ask<CountReply>(CountRequest{CountMode::Folder, dir / "*.*"});
     EXPECT_EQ(std::pair(top.status, top.files), std::pair(CountStatus::Done, 2u));
 
@@ -188,7 +188,7 @@ TEST_F(Browsing, CountingAnswersOncePerFolder) {
 }
 
 TEST_F(Browsing, DeletingAFileAsksWhatTheRulesLeaveOpen) {
-    SetFileAttributesA(dir.write("a", "").c_str(), FILE_ATTRIBUTE_READONLY);
+    SetFileAttributesA(dir.Write("a", "").c_str(), FILE_ATTRIBUTE_READONLY);
     Enter();
     EXPECT_EQ(Delete({}, "a."), "20000 36 a");
     EXPECT_EQ(Delete({DeleteFlag::NewRules, DeleteFlag::Files}), "20000 37 a");
@@ -198,51 +198,51 @@ TEST_F(Browsing, DeletingAFileAsksWhatTheRulesLeaveOpen) {
 
     pane->Send(DeleteRequest{DeleteFlag::Delete});  // No question is open.
     Ask<AckMsg>(AckMsg{});
-    EXPECT_TRUE(dir.has("a"));
+    EXPECT_TRUE(dir.Has("a"));
 
     EXPECT_EQ(Delete(DeleteFlag::Files, "a."), "20000 37 a");
     EXPECT_EQ(Delete(DeleteFlag::Delete), "10000 0 ");
-    EXPECT_FALSE(dir.has("a"));
+    EXPECT_FALSE(dir.Has("a"));
 }
 
 TEST_F(Browsing, AFailedDeletionCanBeTriedAgain) {
     UniqueHandle inUse(
-        CreateFileA(dir.write("a.txt", "").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        CreateFileA(dir.Write("a.txt", "").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
     Enter();
     EXPECT_EQ(Delete(kNoQuestions, "a.txt"), "20000 80 a.txt");
     EXPECT_EQ(Delete(DeleteFlag::Retry), "20000 80 a.txt");
     inUse.reset();
     EXPECT_EQ(Delete(DeleteFlag::Retry), "10000 0 ");
-    EXPECT_FALSE(dir.has("a.txt"));
+    EXPECT_FALSE(dir.Has("a.txt"));
 }
 
 TEST_F(Browsing, ASkippedFolderKeepsAllThatIsBelowIt) {
     for (const char* name : {"top\\a", "top\\keep\\b", "top\\keep\\deep\\c"})
-        dir.write(name, "x");
-    dir.makeFolder("top\\keep\\empty");
+        dir.Write(name, "x");
+    dir.MakeFolder("top\\keep\\empty");
     Enter();
     EXPECT_EQ(Delete({DeleteFlag::Folder, DeleteFlag::Files}, "top\\*.*"), "20000 33 top\\");
     EXPECT_EQ(Delete(DeleteFlag::Retry), "20000 33 top\\");
     EXPECT_EQ(Delete(DeleteFlag::Delete), "20000 33 top\\keep\\");
     EXPECT_EQ(Delete(DeleteFlag::Skip), "10008 0 ");
-    EXPECT_FALSE(dir.has("top\\a"));
-    EXPECT_TRUE(dir.has("top\\keep\\b") && dir.has("top\\keep\\deep\\c") && dir.has("top\\keep\\empty"));
+    EXPECT_FALSE(dir.Has("top\\a"));
+    EXPECT_TRUE(dir.Has("top\\keep\\b") && dir.Has("top\\keep\\deep\\c") && dir.Has("top\\keep\\empty"));
 
     EXPECT_EQ(Delete(DeleteFlag::Folder, "top\\*.*"), "20000 33 top\\");
     EXPECT_EQ(Delete(kNoQuestions | DeleteFlag::NewRules), "10000 0 ");
-    EXPECT_EQ(dir.tree(), test::Tree{});
+    EXPECT_EQ(dir.Contents(), test::Tree{});
 }
 
 TEST_F(Browsing, ANameOutsideTheCodePageDeletesNoOtherFile) {
-    dir.write("ab.txt", "");
+    dir.Write("ab.txt", "");
     Enter();
     EXPECT_EQ(Delete(kNoQuestions, "a?.txt"), "20000 80 a?.txt");
     EXPECT_EQ(Delete(DeleteFlag::Retry), "10008 0 ");
-    EXPECT_TRUE(dir.has("ab.txt"));
+    EXPECT_TRUE(dir.Has("ab.txt"));
 }
 
 TEST_F(Browsing, TheReadRightChangesNothing) {
-    dir.write("a.txt", "x");
+    dir.Write("a.txt", "x");
     Connect({.rights = QOV_RIGHT_READ});
     Enter();
     EXPECT_EQ(Ask<ResultBlock>(MkDirRequest{dir / "new"}).status, QovResult::NoWriteRight);
@@ -250,11 +250,11 @@ TEST_F(Browsing, TheReadRightChangesNothing) {
     EXPECT_EQ(Delete(kNoQuestions, "a.txt"), "30000 15 ");
     Ask<PropsReply>(PropsRequest{FileAttribute::ReadOnly, "a.txt"});
     EXPECT_FALSE(GetFileAttributesA((dir / "a.txt").c_str()) & FILE_ATTRIBUTE_READONLY);
-    EXPECT_EQ(dir.tree(), (test::Tree{{"a.txt", "x"}}));
+    EXPECT_EQ(dir.Contents(), (test::Tree{{"a.txt", "x"}}));
 }
 
 TEST_F(Browsing, AUserWhoCannotBeTakenOnSeesAndChangesNothing) {
-    dir.write("a.txt", "x");
+    dir.Write("a.txt", "x");
     Connect({.rights = QOV_RIGHT_READ | QOV_RIGHT_WRITE, .userContext = 3});
     pane->Send(FTMSG_BROWSE, PathRequest{dir / ""});
     EXPECT_EQ(pane->Expect<ResultMsg>().extended, DWORD{ERROR_INVALID_HANDLE});
@@ -266,7 +266,7 @@ TEST_F(Browsing, AUserWhoCannotBeTakenOnSeesAndChangesNothing) {
     EXPECT_EQ(Ask<ResultBlock>(MkDirRequest{dir / "new"}).status, QovResult::IoError);
     EXPECT_EQ(Ask<ResultBlock>(RenameRequest{dir / "a.txt", dir / "b"}).status, QovResult::IoError);
     EXPECT_EQ(Delete(kNoQuestions, "a.txt"), "20000 80 ");
-    EXPECT_EQ(dir.tree(), (test::Tree{{"a.txt", "x"}}));
+    EXPECT_EQ(dir.Contents(), (test::Tree{{"a.txt", "x"}}));
 }
 
 TEST_F(Browsing, AnEmptyDriveIsAnEmptyList) {

@@ -53,15 +53,15 @@ TEST(FileApi, AShortWriteIsCompletedOrFails) {
     allowed = 0;
     EXPECT_NE(KJFileWrite(file, AsBytes("6")), 0u);
     KJFileClose(file);
-    EXPECT_EQ(dir.read("a"), "12345");
+    EXPECT_EQ(dir.Read("a"), "12345");
 }
 
 TEST(FileApi, DoesNothingForAnUnknownUserOrAnOverlongPath) {
     constexpr UserContext kUnknownUser = 3;
     const TempDir dir;
-    const std::string path = dir.write("a", "x");
+    const std::string path = dir.Write("a", "x");
     EXPECT_EQ(KJFileDelete(path, kUnknownUser), DWORD{ERROR_INVALID_HANDLE});
-    EXPECT_TRUE(dir.has("a"));
+    EXPECT_TRUE(dir.Has("a"));
 
     KJFileEntry entry;
     EXPECT_EQ(KJFileLookUp(std::string(kWorkingPathSize, 'a'), entry, kOwnIdentity), kBadFileArgument);
@@ -71,13 +71,13 @@ TEST(FileApi, DoesNothingForAnUnknownUserOrAnOverlongPath) {
 
 TEST(FileApi, MakesFoldersAndSaysWhenItCannot) {
     const TempDir dir;
-    dir.write("file", "x");
+    dir.Write("file", "x");
     EXPECT_EQ(FTMakeFolders(dir / "a\\b\\c\\name", kOwnIdentity), 0u);
     EXPECT_EQ(FTMakeFolders(dir / "a\\b\\", kOwnIdentity), 0u);
     EXPECT_EQ(FTMakeFolders("C:\\name", kOwnIdentity), 0u);
     EXPECT_NE(FTMakeFolders(dir / "file\\", kOwnIdentity), 0u);
     EXPECT_NE(FTMakeFolders(dir / "file\\below\\", kOwnIdentity), 0u);
-    EXPECT_EQ(dir.tree(), (Tree{{"a\\", ""}, {"a\\b\\", ""}, {"a\\b\\c\\", ""}, {"file", "x"}}));
+    EXPECT_EQ(dir.Contents(), (Tree{{"a\\", ""}, {"a\\b\\", ""}, {"a\\b\\c\\", ""}, {"file", "x"}}));
 }
 
 TEST(FileApi, MatchesPatternsByTheLongName) {

@@ -20,11 +20,11 @@ INSTANTIATE_TEST_SUITE_P(, JobCopy, testing::Bool(), DirectionName);
 TEST_P(JobCopy, BringsATreeWithItsTimesAndAttributes) {
     size_t total = 0;
     for (const size_t size : {0, 1, 4096, 4097, 262'144, 2'500'000}) {
-        dir.write("from\\sub\\deep\\" + std::to_string(size), RandomBytes(size));
+        dir.Write("from\\sub\\deep\\" + std::to_string(size), RandomBytes(size));
         total += size;
     }
-    dir.makeFolder("from\\empty\\inner");
-    SetWriteTime(dir.write("from\\old", ""), MakeDate(1999));
+    dir.MakeFolder("from\\empty\\inner");
+    SetWriteTime(dir.Write("from\\old", ""), MakeDate(1999));
     SetAttributes(dir / "from\\old", {FileAttribute::ReadOnly, FileAttribute::Archive});
 
     ASSERT_EQ(Run(JobFlag::Subfolders, "from\\*.*", "to\\new\\*.*"), QovResult::Ok);
@@ -39,8 +39,8 @@ TEST_P(JobCopy, BringsATreeWithItsTimesAndAttributes) {
 
 TEST_P(JobCopy, ReportsTheStepsOfAFileFromBothEnds) {
     ASSERT_EQ(Run({}, "from\\a.zip", "to\\b.*"), QovResult::FileNotFound);
-    dir.write("from\\a.zip", "abc");
-    dir.makeFolder("from\\without");
+    dir.Write("from\\a.zip", "abc");
+    dir.MakeFolder("from\\without");
     ASSERT_EQ(Run(JobFlag::Subfolders, "from\\a.zip", "to\\b.*"), QovResult::Ok);
 
     std::vector<uint32_t> kinds;
@@ -64,7 +64,7 @@ TEST_P(JobCopy, AnnouncesTheWholeSizeOfAHugeFile) {
     ASSERT_EQ(KJFileSeek(sparse, kSize), 0u);
     ASSERT_EQ(KJFileSetEnd(sparse), 0u);
     KJFileClose(sparse);
-    dir.write("to\\huge", "");
+    dir.Write("to\\huge", "");
     EXPECT_EQ(Run(JobFlag::SkipExisting), QovResult::Ok);
     EXPECT_EQ(rig.Reports(LogType::ReadOpen).at(0).FileSize(), kSize);
 }
@@ -90,13 +90,13 @@ TEST(JobHugeFile, IsReadToItsEndAndMoved) {
     rig.Start(JobFlag::DeleteSource, dir / "huge", dir / "moved");
     EXPECT_EQ(rig.Result().result, QovResult::Ok);
     EXPECT_EQ(withheld, kZeros);
-    EXPECT_FALSE(dir.has("huge"));
-    EXPECT_EQ(dir.read("moved"), "tail");
+    EXPECT_FALSE(dir.Has("huge"));
+    EXPECT_EQ(dir.Read("moved"), "tail");
 }
 
 TEST_P(JobCopy, LeavesOutWhatThePatternTheDateAndTheAttributesExclude) {
     for (const char* name : {"new.htm", "page.html", "old.htm", ".hidden.htm", "sub\\deep.htm"})
-        SetWriteTime(dir.write(std::string("from\\") + name, "x"), MakeDate(2020, 16));
+        SetWriteTime(dir.Write(std::string("from\\") + name, "x"), MakeDate(2020, 16));
     SetWriteTime(dir / "from\\old.htm", MakeDate(2020, 15));
     SetAttributes(dir / "from\\.hidden.htm", FileAttribute::Hidden);
     rig.Start(Directed({}), dir / "from\\*.htm", dir / "to\\", {.day = 15, .month = 6, .year = 2020});
@@ -106,8 +106,8 @@ TEST_P(JobCopy, LeavesOutWhatThePatternTheDateAndTheAttributesExclude) {
 
 TEST_P(JobCopy, UpdateOnlyGoesOnBehindAMissingFile) {
     for (const char* name : {"a", "b", "c", "sub\\d", "sub\\e"})
-        dir.write(std::string("from\\") + name, "new");
-    dir.write("to\\b", "old");
+        dir.Write(std::string("from\\") + name, "new");
+    dir.Write("to\\b", "old");
     EXPECT_EQ(Run(kMove | JobFlag::UpdateOnly), QovResult::Ok);
     EXPECT_EQ(To(), (Tree{{"b", "new"}}));
     EXPECT_THAT(From(), SizeIs(5));
@@ -117,8 +117,8 @@ TEST_P(JobCopy, UpdateOnlyGoesOnBehindAMissingFile) {
 TEST_P(JobCopy, AnswersHoldForOneFileOrForAll) {
     const auto questionsAfter = [&](AnswerMsg answer) {
         for (const char* name : {"a", "b"}) {
-            dir.write(std::string("from\\") + name, "new");
-            dir.write(std::string("to\\") + name, "older");
+            dir.Write(std::string("from\\") + name, "new");
+            dir.Write(std::string("to\\") + name, "older");
         }
         rig.questions.clear();
         rig.answer = answer;
@@ -126,7 +126,7 @@ TEST_P(JobCopy, AnswersHoldForOneFileOrForAll) {
         return rig.questions.size();
     };
     EXPECT_EQ(questionsAfter({.action = AnswerFlag::Skip}), 2u);
-    EXPECT_EQ(dir.read("to\\b"), "older");
+    EXPECT_EQ(dir.Read("to\\b"), "older");
     EXPECT_EQ(rig.Await(FTMSG_QUESTION).View().As<QuestionMsg>().existing.size, 5u);
     EXPECT_EQ(questionsAfter({.rules = kOverwriteAll}), 2u);
     EXPECT_EQ(To(), From());
@@ -138,7 +138,7 @@ TEST_P(JobCopy, WaitsForAFileThatAnotherJobHolds) {
     const struct {
         std::string path;
         LogType report;
-    } cases[] = {{dir.write("from\\a", "x"), LogType::LockedForRead}, {dir / "TO\\A", LogType::LockedForWrite}};
+    } cases[] = {{dir.Write("from\\a", "x"), LogType::LockedForRead}, {dir / "TO\\A", LogType::LockedForWrite}};
     for (const auto& c : cases) {
         OpenFileClaim other = OpenFileClaim::FTOpenFileAdd(c.path, FileUse::Reading);
         Start(kOverwrite);
@@ -151,37 +151,37 @@ TEST_P(JobCopy, WaitsForAFileThatAnotherJobHolds) {
 }
 
 TEST_P(JobCopy, MoveTakesTheTreeButDoesNotEnterLinks) {
-    dir.write("from\\sub\\a", "x");
-    dir.makeFolder("from\\empty");
-    SetAttributes(dir.write("from\\locked", "x"), FileAttribute::ReadOnly);
+    dir.Write("from\\sub\\a", "x");
+    dir.MakeFolder("from\\empty");
+    SetAttributes(dir.Write("from\\locked", "x"), FileAttribute::ReadOnly);
     const Tree tree = From();
     EXPECT_EQ(Run(kMove), QovResult::Ok);
     EXPECT_EQ(To(), tree);
-    EXPECT_FALSE(dir.has("from"));
+    EXPECT_FALSE(dir.Has("from"));
 
-    dir.write("outside\\precious", "x");
-    MakeFolderLink(dir.makeFolder("from"), "link", "../outside");
+    dir.Write("outside\\precious", "x");
+    MakeFolderLink(dir.MakeFolder("from"), "link", "../outside");
     EXPECT_EQ(Run(kMove), QovResult::Ok);
-    EXPECT_EQ(dir.read("from\\link\\precious"), "x");
+    EXPECT_EQ(dir.Read("from\\link\\precious"), "x");
 }
 
 TEST_P(JobCopy, MoveAsksBeforeItOverwritesWhatItHasJustMoved) {
     for (const char* name :
          {"from\\a.doc", "from\\a.txt", "from\\b.txt", "from\\sub\\b.txt", "to\\b.bak", "to\\sub\\b.bak"})
-        dir.write(name, name);
+        dir.Write(name, name);
     EXPECT_EQ(Run(kMove, "from\\*.*", "to\\*.bak"), QovResult::Ok);
     EXPECT_THAT(Questions(), ElementsAre(QovResult::FileExists));
     EXPECT_EQ(From(), (Tree{{"a.txt", "from\\a.txt"}}));
-    EXPECT_EQ(dir.read("to\\a.bak"), "from\\a.doc");
+    EXPECT_EQ(dir.Read("to\\a.bak"), "from\\a.doc");
 }
 
 TEST_P(JobCopy, MoveLosesNoFileWhoseNameLooksLikeAVariable) {
     SetEnvironmentVariableA("QOV_NAME", "plain");
     const Tree lookAlikes{{"%QOV_NAME%.txt", "1"}, {"%QOV_NAME%\\", ""}, {"%QOV_NAME%\\a.txt", "2"}};
-    dir.write("from\\%QOV_NAME%.txt", "1");
-    dir.write("from\\%QOV_NAME%\\a.txt", "2");
+    dir.Write("from\\%QOV_NAME%.txt", "1");
+    dir.Write("from\\%QOV_NAME%\\a.txt", "2");
     for (const std::string name : {"plain.txt", "plain\\a.txt", "a%20b%20c.txt"})
-        dir.write("from\\" + name, name);
+        dir.Write("from\\" + name, name);
     Tree expected = From();
     Run(kMove);
 
@@ -195,8 +195,8 @@ TEST_P(JobCopy, MoveLosesNoFileWhoseNameLooksLikeAVariable) {
 
 TEST_P(JobCopy, SynchronizeKeepsTheNewerFile) {
     for (const auto& [name, year] : {std::pair("newer", 2021), {"older", 2019}, {"same", 2020}}) {
-        SetWriteTime(dir.write(std::string("from\\") + name, "from"), MakeDate(static_cast<uint16_t>(year)));
-        SetWriteTime(dir.write(std::string("to\\") + name, "here"), MakeDate(2020));
+        SetWriteTime(dir.Write(std::string("from\\") + name, "from"), MakeDate(static_cast<uint16_t>(year)));
+        SetWriteTime(dir.Write(std::string("to\\") + name, "here"), MakeDate(2020));
     }
     // The job that runs the other way is reading this one.
     const OpenFileClaim other = OpenFileClaim::FTOpenFileAdd(dir / "to\\same", FileUse::Reading);
@@ -225,8 +225,8 @@ TEST_P(JobCopy, DeltaRebuildsEveryKindOfEdit) {
     };
     for (const auto& edit : edits) {
         SCOPED_TRACE(edit.name);
-        SetWriteTime(dir.write("from\\a", edit.content), MakeDate(2005));
-        SetAttributes(dir.write("to\\a", old), FileAttribute::ReadOnly);
+        SetWriteTime(dir.Write("from\\a", edit.content), MakeDate(2005));
+        SetAttributes(dir.Write("to\\a", old), FileAttribute::ReadOnly);
         rig.wire.clear();
         EXPECT_EQ(Run(kDelta), QovResult::Ok);
         EXPECT_TRUE(To() == From());
@@ -238,10 +238,10 @@ TEST_P(JobCopy, DeltaRebuildsEveryKindOfEdit) {
 }
 
 TEST_P(JobCopy, DeltaTakesNoExistingFileForItsTemporaryOne) {
-    dir.write("from\\a", RandomBytes(2 * kBlockSize));
-    dir.write("to\\a", RandomBytes(kBlockSize));
+    dir.Write("from\\a", RandomBytes(2 * kBlockSize));
+    dir.Write("to\\a", RandomBytes(kBlockSize));
     for (uint32_t second = 0; second < 30; ++second)
-        dir.write(Format("to\\%7.7X.TMP", static_cast<uint32_t>(QovTime()) + second), "somebody's");
+        dir.Write(Format("to\\%7.7X.TMP", static_cast<uint32_t>(QovTime()) + second), "somebody's");
     Tree expected = To();
     expected["a"] = From()["a"];
     EXPECT_EQ(Run(kDelta), QovResult::Ok);
@@ -252,18 +252,18 @@ TEST_P(JobCopy, DeltaTakesNoExistingFileForItsTemporaryOne) {
 // A clone's second job runs from the clone's target, here "from", and asks about its source, here "to".
 TEST_P(JobCopy, PurgeDeletesOnlyWhatTheOtherSideLacks) {
     for (const char* name : {"from\\both", "to\\both", "from\\extra", "from\\gone\\deep\\extra", "outside\\precious"})
-        dir.write(name, "x");
+        dir.Write(name, "x");
     for (const char* name : {"from\\empty", "to\\empty"})
-        dir.makeFolder(name);
+        dir.MakeFolder(name);
     MakeFolderLink(dir / "from", "link", "../outside");
-    const OpenFileClaim running = OpenFileClaim::FTOpenFileAdd(dir.write("from\\1.TMP", "x"), FileUse::Temporary);
+    const OpenFileClaim running = OpenFileClaim::FTOpenFileAdd(dir.Write("from\\1.TMP", "x"), FileUse::Temporary);
     Receiver().granted.rights.clear(Right::Write);
     const Tree other = To();
 
     EXPECT_EQ(Run(kPurge), QovResult::Ok);
     for (const char* name : {"both", "empty", "1.TMP", "link\\precious"})
-        EXPECT_TRUE(dir.has(std::string("from\\") + name)) << name;
-    EXPECT_FALSE(dir.has("from\\extra") || dir.has("from\\gone"));
+        EXPECT_TRUE(dir.Has(std::string("from\\") + name)) << name;
+    EXPECT_FALSE(dir.Has("from\\extra") || dir.Has("from\\gone"));
     EXPECT_EQ(To(), other);
 }
 
@@ -277,10 +277,10 @@ TEST_P(JobCopy, PurgeOfSomeFilesLeavesTheOthers) {
                  {"*.*", "*.bak", {}},
                  {"*", "*.bak", {}},
                  {"a2.txt", "a2.txt", {}}};
-    dir.write("to\\a1.txt", "x");
+    dir.Write("to\\a1.txt", "x");
     for (const auto& c : cases) {
         for (const char* name : {"a1.txt", "a2.txt", "b.txt", "a1.bak", "a2.bak", "photo.jpg"})
-            dir.write(std::string("from\\") + name, "x");
+            dir.Write(std::string("from\\") + name, "x");
         Tree expected = From();
         for (const std::string& name : c.purged)
             expected.erase(name);

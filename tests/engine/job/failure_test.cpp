@@ -14,14 +14,14 @@ constexpr size_t kSize = 3'000'000;
 
 class JobFailure : public JobFixture {
 protected:
-    void WriteSource() { SetWriteTime(dir.write("from\\a", content), MakeDate(2020)); }
+    void WriteSource() { SetWriteTime(dir.Write("from\\a", content), MakeDate(2020)); }
 
     void WriteOldTarget() {
-        SetWriteTime(dir.write("to\\a", old), MakeDate(2010));
+        SetWriteTime(dir.Write("to\\a", old), MakeDate(2010));
         SetAttributes(dir / "to\\a", FileAttribute::ReadOnly);
     }
 
-    void ExpectSourceKept() { EXPECT_TRUE(dir.read("from\\a") == content); }
+    void ExpectSourceKept() { EXPECT_TRUE(dir.Read("from\\a") == content); }
 
     void ExpectOldTargetKept() {
         EXPECT_TRUE(To() == (Tree{{"a", old}}));
@@ -31,7 +31,7 @@ protected:
 
     void ExpectMoved() {
         EXPECT_TRUE(To() == (Tree{{"a", content}}));
-        EXPECT_FALSE(dir.has("from\\a"));
+        EXPECT_FALSE(dir.Has("from\\a"));
         EXPECT_THAT(Questions(), IsEmpty());
     }
 
@@ -126,8 +126,8 @@ TEST_P(JobFailure, DamageOnTheWayIsNoticed) {
 
 TEST_P(JobFailure, AChangeThatKeepsEveryBlockSignatureIsStillNoticed) {
     std::string changed(2 * kBlockSize, 'm');
-    dir.write("to\\a", changed);
-    dir.write("from\\a", changed.replace(1, 3, "nkn"));
+    dir.Write("to\\a", changed);
+    dir.Write("from\\a", changed.replace(1, 3, "nkn"));
     EXPECT_EQ(Run(kDelta), QovResult::Ok);
     EXPECT_EQ(rig.Count(FTMSG_DELTA_RETRY), 1u);
     EXPECT_TRUE(To() == From());
@@ -204,7 +204,7 @@ TEST_P(JobFailure, ASynchronizeGivesAFileItsNameOnlyWhenItIsWholeOrDatedAsPartia
         JobRig link;
         link.Start(Directed(kSync), dir / "from\\*.*", dir / "to\\*.*");
         link.RunUntilPassed(FTMSG_FILE_DATA, 300);
-        EXPECT_FALSE(dir.has("to\\a"));
+        EXPECT_FALSE(dir.Has("to\\a"));
         link.guest.End(SessionEnd::LinkLost);
         link.host.End(SessionEnd::LinkLost);
     }
@@ -222,9 +222,9 @@ TEST_P(JobFailure, AMoveKeepsASourceThatChangedMeanwhile) {
     WriteSource();
     Start(kMove);
     rig.RunUntilPassed(FTMSG_FILE_END);
-    dir.write("from\\a", "written since");
+    dir.Write("from\\a", "written since");
     EXPECT_EQ(rig.Result().result, QovResult::IoError);
-    EXPECT_EQ(dir.read("from\\a"), "written since");
+    EXPECT_EQ(dir.Read("from\\a"), "written since");
 }
 
 TEST_P(JobFailure, ASourceThatEndsEarlyIsAReadError) {
@@ -246,12 +246,12 @@ TEST_P(JobFailure, AnUpdateThatLostItsTargetIsNoSuccessAtTheSecondAttempt) {
 }
 
 TEST_P(JobFailure, AMoveSaysWhenItLeavesSomethingBehind) {
-    dir.makeFolder("from\\empty");
-    dir.write("to\\empty", "a file is in the way");
+    dir.MakeFolder("from\\empty");
+    dir.Write("to\\empty", "a file is in the way");
     EXPECT_EQ(Run(kMove), QovResult::IoError);
-    EXPECT_TRUE(dir.has("from\\empty"));
+    EXPECT_TRUE(dir.Has("from\\empty"));
 
-    dir.write("from\\a", "x");
+    dir.Write("from\\a", "x");
     const FileFault fault(FileOperation::Delete, "from\\a", ERROR_ACCESS_DENIED);
     EXPECT_EQ(Run(kMove.without(JobFlag::Subfolders), "from\\a"), QovResult::IoError);
 }
@@ -260,7 +260,7 @@ TEST_P(JobFailure, ASourceThatCannotBeSearchedIsAnError) {
     EXPECT_EQ(Run({}, "mistyped\\*.*"), QovResult::PathNotFound);
     EXPECT_EQ(Run(JobFlag::CompareTimes, "not yet\\*.*"), QovResult::Ok);
 
-    dir.write("from\\sub\\a", "x");
+    dir.Write("from\\sub\\a", "x");
     const FileFault fault(FileOperation::Search, "sub", ERROR_NETNAME_DELETED);
     Start(kMove);
     const JobResult result = rig.Result();
@@ -273,8 +273,8 @@ TEST_P(JobFailure, ANameThatCannotBeExpressedFailsThatItemOnly) {
     const std::string folder = dir / "from\\";
     const std::wstring foreign = std::wstring(folder.begin(), folder.end()) + L"\u0101";
     CloseHandle(CreateFileW(foreign.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
-    dir.write("from\\a", "x");
-    dir.write("from\\" + std::string(200, 'n'), "too long for the target");
+    dir.Write("from\\a", "x");
+    dir.Write("from\\" + std::string(200, 'n'), "too long for the target");
     const std::string deep(100, 'd');
 
     Run(kMove, "from\\*.*", "to\\" + deep + "\\*.*");
@@ -284,9 +284,9 @@ TEST_P(JobFailure, ANameThatCannotBeExpressedFailsThatItemOnly) {
 }
 
 TEST_P(JobFailure, APurgeDeletesNothingOnAMistypedOrUnreadableSource) {
-    dir.write("from\\a", "x");
-    dir.write("from\\sub\\b", "x");
-    dir.makeFolder("from\\empty");
+    dir.Write("from\\a", "x");
+    dir.Write("from\\sub\\b", "x");
+    dir.MakeFolder("from\\empty");
     const Tree tree = From();
 
     EXPECT_EQ(Run(kPurge, "from\\*.*", "mistyped\\*.*"), QovResult::PathNotFound);

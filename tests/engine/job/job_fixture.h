@@ -18,8 +18,8 @@ constexpr JobFlags kPurge = {JobFlag::Purge, JobFlag::TestExistence, JobFlag::In
 class JobFixture : public testing::TestWithParam<bool> {
 protected:
     JobFixture() {
-        dir.makeFolder("from");
-        dir.makeFolder("to");
+        dir.MakeFolder("from");
+        dir.MakeFolder("to");
     }
 
     JobFlags Directed(JobFlags flags) const { return flags.set(JobFlag::FromHost, GetParam()); }

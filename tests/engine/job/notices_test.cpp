@@ -38,7 +38,7 @@ protected:
 INSTANTIATE_TEST_SUITE_P(, JobNotices, testing::Values(false), DirectionName);
 
 TEST_P(JobNotices, EachFileHasALineThatEndsWithItsOutcome) {
-    const std::string from = dir.write("from\\a", "x");
+    const std::string from = dir.Write("from\\a", "x");
     const std::string to = dir / "to\\a";
     {
         const FileFault fault(FileOperation::Write, "to\\a", ERROR_DISK_FULL);

@@ -33,10 +33,10 @@ protected:
 
 TEST_F(JobPeer, AHostCanWriteOnlyWhatTheScriptAskedFor) {
     rig.host.service.reset();
-    dir.write("to\\kept.txt", "x");
-    dir.makeFolder("outside");
+    dir.Write("to\\kept.txt", "x");
+    dir.MakeFolder("outside");
     MakeFolderLink(dir / "to", "link", "../outside");
-    const Tree before = dir.tree();
+    const Tree before = dir.Contents();
     EXPECT_EQ(Offer(rig.host, dir / "to\\a.txt"), QovResult::NoWriteRight);
 
     rig.Start({JobFlag::FromHost, JobFlag::Subfolders}, "D:\\*.txt", dir / "to\\*.*");
@@ -50,11 +50,11 @@ TEST_F(JobPeer, AHostCanWriteOnlyWhatTheScriptAskedFor) {
         rig.host.toPeer.Send(FTMSG_FOLDER_BEGIN, FileBeginMsg{.name = dir / name});
         EXPECT_NE(Last<DoneMsg>(FTMSG_FOLDER_DONE).status, QovResult::Ok) << name;
     }
-    EXPECT_EQ(dir.tree(), before);
+    EXPECT_EQ(dir.Contents(), before);
 
     SetEnvironmentVariableA("QOV_UP", "..\\");
     EXPECT_EQ(Offer(rig.host, dir / "to\\sub\\%QOV_UP%a.txt"), QovResult::Ok);
-    EXPECT_EQ(dir.read("to\\sub\\%QOV_UP%a.txt"), "planted");
+    EXPECT_EQ(dir.Read("to\\sub\\%QOV_UP%a.txt"), "planted");
 
     rig.host.toPeer.Send(FTMSG_JOB_STARTED, JobResult{.slotId = 99});
     EXPECT_EQ(rig.Result().slotId, RigEnd::kSlotId);
@@ -65,11 +65,11 @@ TEST_F(JobPeer, AHostCanWriteOnlyWhatTheScriptAskedFor) {
     EXPECT_EQ(Offer(rig.host, "%QOV_TO%\\two.txt"), QovResult::NoWriteRight);
     EXPECT_EQ(Offer(rig.host, "%QOV_TO%\\sub\\one.txt"), QovResult::NoWriteRight);
     EXPECT_EQ(Offer(rig.host, "%QOV_TO%\\one.txt"), QovResult::Ok);
-    EXPECT_TRUE(dir.has("to\\one.txt"));
+    EXPECT_TRUE(dir.Has("to\\one.txt"));
 
     rig.Start(kPurge | JobFlag::FromHost, "D:\\*.*", dir / "to\\*.*");
     EXPECT_EQ(Offer(rig.host, dir / "to\\kept.txt"), QovResult::FileExists);
-    EXPECT_EQ(dir.read("to\\kept.txt"), "x");
+    EXPECT_EQ(dir.Read("to\\kept.txt"), "x");
 }
 
 TEST_F(JobPeer, AVariableOrAShortNameInTheSourceDoesNotAdmitEveryName) {
@@ -90,17 +90,17 @@ TEST_F(JobPeer, AVariableOrAShortNameInTheSourceDoesNotAdmitEveryName) {
 
 TEST_F(JobPeer, AGuestThatMayWriteStillReachesNoDeviceStreamOrNeighbour) {
     rig.guest.service.reset();
-    dir.write("kept.txt", "x");
+    dir.Write("kept.txt", "x");
     for (const char* name : {"nul", "COM1.txt", "conout$", "kept.txt:stream", "kept.txt::$DATA", "kept.txt.",
                              "kept.txt ", "kept.*", "..", "sub/../kept.txt", "a\x1B[2J", ""}) {
         EXPECT_EQ(Offer(rig.guest, dir / name), QovResult::OpenWriteError) << name;
     }
-    EXPECT_EQ(dir.tree(), (Tree{{"kept.txt", "x"}}));
+    EXPECT_EQ(dir.Contents(), (Tree{{"kept.txt", "x"}}));
 }
 
 TEST_F(JobPeer, AHostGivesNoCommands) {
     rig.host.service.reset();
-    const std::string secret = dir.write("secret", "x");
+    const std::string secret = dir.Write("secret", "x");
     MessageQueue& host = rig.host.toPeer;
     host.Send(JobStartMsg{.source = secret, .target = "D:\\"});
     host.Send(DelRequest{0, DeleteFlag::Files, secret});
@@ -116,7 +116,7 @@ TEST_F(JobPeer, AHostGivesNoCommands) {
 TEST_F(JobPeer, OnlyTheAwaitedAnswerDeletesASource) {
     rig.host.service.reset();
     MessageQueue& host = rig.host.toPeer;
-    const std::string source = dir.write("a", RandomBytes(1'000'000));
+    const std::string source = dir.Write("a", RandomBytes(1'000'000));
     rig.Start(JobFlag::DeleteSource, source, "D:\\");
     rig.Settle();
     host.Send(FTMSG_FILE_DONE, DoneMsg{});
@@ -125,18 +125,18 @@ TEST_F(JobPeer, OnlyTheAwaitedAnswerDeletesASource) {
     host.Send(FTMSG_FILE_DONE, DoneMsg{});
     host.Send(FTMSG_FILE_REPLY, ResultBlock{.status = QovResult::FileNotFound});
     rig.Settle();
-    EXPECT_TRUE(dir.has("a"));
+    EXPECT_TRUE(dir.Has("a"));
 
     host.Send(FTMSG_FILE_DONE, DoneMsg{});
     EXPECT_EQ(rig.Result().result, QovResult::Ok);
-    EXPECT_FALSE(dir.has("a"));
+    EXPECT_FALSE(dir.Has("a"));
 }
 
 TEST_F(JobPeer, BlockNumbersAndCountsAreChecked) {
     rig.guest.service.reset();
     MessageQueue& guest = rig.guest.toPeer;
     const std::string old = RandomBytes(4 * kBlockSize);
-    const FileBeginMsg header{.flags = kDelta, .size = 3 * kBlockSize, .name = dir.write("a", old)};
+    const FileBeginMsg header{.flags = kDelta, .size = 3 * kBlockSize, .name = dir.Write("a", old)};
     const DeltaCopyRangeMsg ranges[] = {{1, 4}, {1, 1 << 20}, {UINT32_MAX, 1}, {2, UINT32_MAX}, {0, 0}, {4, 0}};
     for (const DeltaCopyRangeMsg& range : ranges) {
         rig.wire.clear();
@@ -145,14 +145,14 @@ TEST_F(JobPeer, BlockNumbersAndCountsAreChecked) {
         guest.Send(FTMSG_DELTA_CANCEL);
         rig.Settle();
         EXPECT_EQ(rig.Count(FTMSG_DELTA_RETRY), 1u) << &range - ranges;
-        EXPECT_TRUE(dir.tree() == (Tree{{"a", old}}));
+        EXPECT_TRUE(dir.Contents() == (Tree{{"a", old}}));
     }
 }
 
 TEST_F(JobPeer, AbsurdSignaturesCostTheSenderNothing) {
     rig.host.service.reset();
     MessageQueue& host = rig.host.toPeer;
-    const std::string source = dir.write("a", std::string(8 * kBlockSize, '\0'));
+    const std::string source = dir.Write("a", std::string(8 * kBlockSize, '\0'));
     const uint32_t checksum = BlockChecksum(AsBytes(std::string(kBlockSize, '\0')));
     const struct {
         uint64_t existingSize;
@@ -176,8 +176,8 @@ TEST_F(JobPeer, AbsurdSignaturesCostTheSenderNothing) {
 TEST_F(JobPeer, TheServedEndHoldsAGuestToItsRights) {
     rig.guest.service.reset();
     MessageQueue& guest = rig.guest.toPeer;
-    const std::string secret = dir.write("secret", "x");
-    SetEnvironmentVariableA("RootConfig", (dir.path() + '\\').c_str());
+    const std::string secret = dir.Write("secret", "x");
+    SetEnvironmentVariableA("RootConfig", (dir.Path() + '\\').c_str());
     const auto start = [&](JobFlags flags, const std::string& target) {
         guest.Send(JobStartMsg{.flags = flags, .source = secret, .target = target});
         return Last<JobResult>(FTMSG_JOB_STARTED).result;
@@ -204,16 +204,16 @@ TEST_F(JobPeer, TheServedEndHoldsAGuestToItsRights) {
         guest.Send(DelRequest{0, {DeleteFlag::Files, DeleteFlag::Folder}, path});
         EXPECT_EQ(Last<JobResult>(FTMSG_DEL_DONE).result, QovResult::NoWriteRight);
     }
-    EXPECT_EQ(dir.tree(), (Tree{{"secret", "x"}}));
+    EXPECT_EQ(dir.Contents(), (Tree{{"secret", "x"}}));
 
     EXPECT_EQ(Offer(rig.guest, "%RootConfig%Messages\\note"), QovResult::Ok);
-    EXPECT_EQ(dir.read("Messages\\note"), "planted");
+    EXPECT_EQ(dir.Read("Messages\\note"), "planted");
 }
 
 TEST_F(JobPeer, AHostsClaimsDoNotWidenTheScriptsRights) {
     rig.guest.granted.rights = kOwnAbilities;
     rig.host.granted.rights2 = {Right2::SendMessages, Right2::Inventory};
-    EXPECT_EQ(rig.Run({}, dir.write("secret", "x"), "%RootConfig%Messages\\"), QovResult::NoReadRight);
+    EXPECT_EQ(rig.Run({}, dir.Write("secret", "x"), "%RootConfig%Messages\\"), QovResult::NoReadRight);
     EXPECT_EQ(rig.Run(JobFlag::FromHost, "%TEMP%\\SI_OUT.XML", dir / "secret"), QovResult::NoWriteRight);
     EXPECT_TRUE(rig.wire.empty());
 }
@@ -223,7 +223,7 @@ TEST_F(JobPeer, AScriptsCommandsAreCarriedOutAndAnswered) {
         rig.Command(SourceListRequest{0, local, mode, dir / "*.txt"});
         return rig.Await(FTMSG_SOURCE_LIST_REPLY).View().As<SourceListReply>();
     };
-    dir.write("a.txt", "x");
+    dir.Write("a.txt", "x");
     EXPECT_FALSE(list(SourceListMode::Drives, 1).drives.empty());
     EXPECT_TRUE(rig.wire.empty());
     EXPECT_EQ(list(SourceListMode::Next).systemError, DWORD{ERROR_INVALID_HANDLE});
@@ -233,7 +233,7 @@ TEST_F(JobPeer, AScriptsCommandsAreCarriedOutAndAnswered) {
 
     rig.Command(DelRequest{0, DeleteFlag::Files, dir / "*.txt"});
     EXPECT_EQ(rig.Result(FTMSG_DEL_DONE).result, QovResult::Ok);
-    EXPECT_FALSE(dir.has("a.txt"));
+    EXPECT_FALSE(dir.Has("a.txt"));
 
     rig.Command(PlainRunRequest{{.program = "no-such-program.exe"}});
     EXPECT_EQ(rig.Result(FTMSG_RUN_DONE).result, QovResult::IoError);

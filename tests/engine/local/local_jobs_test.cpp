@@ -43,50 +43,50 @@ protected:
 
 TEST_F(LocalJobs, DeleteTakesWhatThePatternAndTheRulesAllow) {
     for (const char* name : {"a.htm", "page.html", "kept.htm", "sub\\b.htm"})
-        dir.write(name, "x");
+        dir.Write(name, "x");
     SetAttributes(dir / "kept.htm", FileAttribute::ReadOnly);
 
     EXPECT_EQ(Delete("*.htm", kFiles), QovResult::Ok);
-    EXPECT_EQ(dir.tree(), (Tree{{"kept.htm", "x"}, {"page.html", "x"}, {"sub\\", ""}, {"sub\\b.htm", "x"}}));
+    EXPECT_EQ(dir.Contents(), (Tree{{"kept.htm", "x"}, {"page.html", "x"}, {"sub\\", ""}, {"sub\\b.htm", "x"}}));
     EXPECT_EQ(Delete("*.htm", kFiles | DeleteFlag::ReadOnlyFiles), QovResult::Ok);
-    EXPECT_FALSE(dir.has("kept.htm"));
+    EXPECT_FALSE(dir.Has("kept.htm"));
 }
 
 TEST_F(LocalJobs, ADocumentIsOpenedThroughTheShellAndAwaited) {
-    const std::string document = dir.write("two words.bat", "@echo opened>" + dir / "proof");
+    const std::string document = dir.Write("two words.bat", "@echo opened>" + dir / "proof");
     QovRunJob job;
     ASSERT_EQ(job.QovRunProgram({.flags = RunFlag::Hidden, .timeout = QovRunRequest::kWaitForever, .program = document},
                                 kOwnIdentity, Done()),
               0u);
     EXPECT_EQ(Await(), QovResult::Ok);
-    EXPECT_TRUE(dir.has("proof"));
+    EXPECT_TRUE(dir.Has("proof"));
 }
 
 TEST_F(LocalJobs, DeleteRemovesATreeButNothingBehindALink) {
     for (const char* name : {"top\\a", "top\\sub\\deep\\b", "outside\\precious"})
-        dir.write(name, "x");
-    dir.makeFolder("top\\empty");
+        dir.Write(name, "x");
+    dir.MakeFolder("top\\empty");
     EXPECT_EQ(Delete("top\\*.*", kTrees), QovResult::Ok);
-    EXPECT_FALSE(dir.has("top"));
+    EXPECT_FALSE(dir.Has("top"));
 
-    MakeFolderLink(dir.makeFolder("top"), "link", "../outside");
-    MakeFolderLink(dir.path(), "named", "outside");
+    MakeFolderLink(dir.MakeFolder("top"), "link", "../outside");
+    MakeFolderLink(dir.Path(), "named", "outside");
     EXPECT_EQ(Delete("top\\*.*", kTrees), QovResult::Ok);
     EXPECT_EQ(Delete("named\\*.*", kTrees), QovResult::Ok);
-    EXPECT_EQ(dir.read("outside\\precious"), "x");
+    EXPECT_EQ(dir.Read("outside\\precious"), "x");
 }
 
 TEST_F(LocalJobs, AFailedDeletionEndsTheJobUnlessFailuresAreIgnored) {
-    dir.write("a.stuck", "x");
-    dir.write("b", "x");
+    dir.Write("a.stuck", "x");
+    dir.Write("b", "x");
     const FileFault fault(FileOperation::Delete, ".stuck", ERROR_SHARING_VIOLATION);
     EXPECT_EQ(Delete("*.*", kFiles), QovResult::IoError);
     EXPECT_EQ(Delete("*.*", kFiles | DeleteFlag::Skip), QovResult::Ok);
-    EXPECT_EQ(dir.tree(), (Tree{{"a.stuck", "x"}}));
+    EXPECT_EQ(dir.Contents(), (Tree{{"a.stuck", "x"}}));
 }
 
 TEST_F(LocalJobs, ASecondDeleteIsRefusedWhileOneRuns) {
-    const DelRequest request{0, kFiles, dir.write("a", "x")};
+    const DelRequest request{0, kFiles, dir.Write("a", "x")};
     std::atomic<bool> released = false;
     const FileFault hold(FileOperation::Delete, "a", [&](size_t&) {
         return WaitUntil([&] { return released.load(); }) ? ERROR_SUCCESS : ERROR_TIMEOUT;
@@ -100,7 +100,7 @@ TEST_F(LocalJobs, ASecondDeleteIsRefusedWhileOneRuns) {
 
 TEST_F(LocalJobs, ASkippedFolderKeepsAllBelowIt) {
     for (const char* name : {"top\\kept\\a", "top\\kept\\deep\\b", "top\\other\\c"})
-        dir.write(name, "x");
+        dir.Write(name, "x");
     DeleteWalk walk(dir / "top\\*.*", true, kOwnIdentity, {});
     do {
         if (walk.Folder().ends_with("kept\\"))
@@ -108,8 +108,8 @@ TEST_F(LocalJobs, ASkippedFolderKeepsAllBelowIt) {
         while (walk.NextFile() == ERROR_SUCCESS)
             EXPECT_EQ(walk.DeleteCurrentFile(), 0u);
     } while (walk.QovDeleteTree() == ERROR_SUCCESS);
-    EXPECT_TRUE(dir.has("top\\kept\\a") && dir.has("top\\kept\\deep\\b"));
-    EXPECT_FALSE(dir.has("top\\other"));
+    EXPECT_TRUE(dir.Has("top\\kept\\a") && dir.Has("top\\kept\\deep\\b"));
+    EXPECT_FALSE(dir.Has("top\\other"));
 }
 
 TEST_F(LocalJobs, RunWaitsForTheProgramOrItsTimeout) {
@@ -117,10 +117,10 @@ TEST_F(LocalJobs, RunWaitsForTheProgramOrItsTimeout) {
     QovRunRequest request{.flags = RunFlag::Hidden,
                           .timeout = QovRunRequest::kWaitForever,
                           .program = "%ComSpec% /c echo made>out.txt",
-                          .directory = dir.path()};
+                          .directory = dir.Path()};
     ASSERT_EQ(job.QovRunProgram(request, kOwnIdentity, Done()), 0u);
     EXPECT_EQ(Await(), QovResult::Ok);
-    EXPECT_EQ(dir.read("out.txt"), "made\r\n");
+    EXPECT_EQ(dir.Read("out.txt"), "made\r\n");
 
     const WaitingProgram waiting;
     request = {.flags = RunFlag::Hidden, .timeout = 1, .program = waiting.commandLine};
@@ -133,8 +133,8 @@ TEST_F(LocalJobs, RunWaitsForTheProgramOrItsTimeout) {
 }
 
 TEST_F(LocalJobs, OnlyAnExistingFileThatIsNoProgramIsADocument) {
-    EXPECT_TRUE(QovRunIsDocument(dir.write("a.txt", "x"), kOwnIdentity));
-    EXPECT_FALSE(QovRunIsDocument(dir.write("a.Exe.txt", "x"), kOwnIdentity));
+    EXPECT_TRUE(QovRunIsDocument(dir.Write("a.txt", "x"), kOwnIdentity));
+    EXPECT_FALSE(QovRunIsDocument(dir.Write("a.Exe.txt", "x"), kOwnIdentity));
     EXPECT_FALSE(QovRunIsDocument(dir / "missing.txt", kOwnIdentity));
 }
 

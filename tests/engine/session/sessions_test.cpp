@@ -103,11 +103,11 @@ TEST_F(Sessions, APeerIsReportedAtItsFirstSessionAndAfterItsLast) {
 TEST_F(Sessions, AServiceLearnsWhetherItsCallerLeftOrWasLost) {
     FloodService::callersLeft = 0;
     test::Relay relay(Port());
-    TestPeer lost(relay.address()), leaving(Format("127.0.0.1:%u", Port()));
+    TestPeer lost(relay.Address()), leaving(Format("127.0.0.1:%u", Port()));
     lost.Greet(SessionKind::Job);
     leaving.Greet(SessionKind::Job);
     ASSERT_TRUE(WaitUntil([] { return FloodService::alive == 2; }));
-    relay.cut();
+    relay.Cut();
     ASSERT_TRUE(WaitUntil([] { return FloodService::alive == 1; }));
     EXPECT_EQ(FloodService::callersLeft, 0);
     leaving.HangUp();
@@ -237,10 +237,10 @@ TEST_F(HelloDeadline, DropsEveryPeerThatDoesNotGreetInTimeAndKeepsOneThatDid) {
     script.Greet(SessionKind::CommandManager);
     app.AnswerWith([&](QovAppMsg& message) {
         if (message.command == QOV_CMD_RIGHTS)
-            muteHost.stallAfter(0);
+            muteHost.StallAfter(0);
         return 0;
     });
-    script.Send(OpenRequest{.address = muteHost.address()});
+    script.Send(OpenRequest{.address = muteHost.Address()});
 
     // Neither the bytes of a hello that never ends nor other messages buy time.
     TestPeer silent(address), trickling(address), chatting(address);
@@ -315,9 +315,9 @@ TEST_F(CommandManager, ReportsACallThatFailsAndALinkThatBreaks) {
     }
 
     test::Relay relay(Port());
-    OpenSlot(relay.address());
+    OpenSlot(relay.Address());
     app.Take(QOV_CMD_STATUS);
-    relay.cut();
+    relay.Cut();
     ExpectResult(QovResult::CommError, PXR_LINK_LOST);
     EXPECT_STREQ(app.Take(QOV_CMD_STATUS).at(0).status.text,
                  "Communication Error. Error code : 81, Extended error code : 24");

@@ -23,55 +23,55 @@ TEST(TwoProcesses, SessionsOfEveryKindGetTheHostsRightsAndCountAsOnePeer) {
     {
         std::vector<std::unique_ptr<TestPeer>> peers;
         for (const auto kind : {SessionKind::Browse, SessionKind::CommandManager, SessionKind::Job}) {
-            const FTHelloBody reply = peers.emplace_back(std::make_unique<TestPeer>(host.address()))->Greet(kind);
+            const FTHelloBody reply = peers.emplace_back(std::make_unique<TestPeer>(host.Address()))->Greet(kind);
             EXPECT_EQ(reply.kind, kind);
             EXPECT_EQ(reply.rights.bits(), 0x3601u);
             EXPECT_EQ(reply.rights2, Right2::Run);
         }
     }
-    ASSERT_TRUE(host.waitForLine(" left"));
-    EXPECT_EQ(Occurrences(host.output(), " connected"), 1u);
-    EXPECT_EQ(Occurrences(host.output(), " left"), 1u);
+    ASSERT_TRUE(host.WaitForLine(" left"));
+    EXPECT_EQ(Occurrences(host.Output(), " connected"), 1u);
+    EXPECT_EQ(Occurrences(host.Output(), " left"), 1u);
 }
 
 TEST(TwoProcesses, ARemoteScriptCannotTurnItselfIntoALocalCaller) {
     const HostProcess host("read");
     const HostProcess other("read");
-    TestPeer script(host.address());
+    TestPeer script(host.Address());
     script.Greet(SessionKind::CommandManager);
-    for (const std::string& address : {std::string("qov-local"), host.address(), std::string("0pxr02000000000000")}) {
+    for (const std::string& address : {std::string("qov-local"), host.Address(), std::string("0pxr02000000000000")}) {
         script.Send(OpenRequest{.address = address});
         EXPECT_EQ(script.Expect<ResultMsg>().result, QovResult::NoWriteRight) << address;
     }
 
-    script.Send(OpenRequest{.address = other.address(), .compression = Compression::High, .encryption = 1});
+    script.Send(OpenRequest{.address = other.Address(), .compression = Compression::High, .encryption = 1});
     EXPECT_EQ(script.Expect<OpenReply>().hello.kind, SessionKind::Job);
 }
 
 TEST(TwoProcesses, AHostThatDiesEndsItsSlotWithACommunicationError) {
     const HostProcess manager("read");
     HostProcess host("read");
-    TestPeer script(manager.address());
+    TestPeer script(manager.Address());
     script.Greet(SessionKind::CommandManager);
-    script.Send(OpenRequest{.address = host.address()});
+    script.Send(OpenRequest{.address = host.Address()});
     const uint32_t slot = script.Expect<OpenReply>().slotId;
 
-    host.kill();
+    host.Kill();
     const auto result = script.Expect<ResultMsg>();
     EXPECT_EQ(std::pair(result.result, result.slotId), std::pair(QovResult::CommError, slot));
 }
 
 TEST(TwoProcesses, ACallerWithAnotherKeyGetsNoSession) {
     const test::TempDir dir;
-    SetEnvironmentVariableA("RUROV_INI", dir.write("rurov.ini", "[Transport]\r\nKeyFile=" + dir / "own.key").c_str());
+    SetEnvironmentVariableA("RUROV_INI", dir.Write("rurov.ini", "[Transport]\r\nKeyFile=" + dir / "own.key").c_str());
     const HostProcess host;
     SetEnvironmentVariableA("RUROV_INI", nullptr);
 
-    TestPeer stranger(host.address());
+    TestPeer stranger(host.Address());
     stranger.Send(FTHelloBody{.kind = SessionKind::Browse});
     EXPECT_FALSE(stranger.Next());
     EXPECT_EQ(stranger.Link().Failure(), PXR_NOT_PAIRED);
-    EXPECT_EQ(Occurrences(host.output(), " connected"), 0u);
+    EXPECT_EQ(Occurrences(host.Output(), " connected"), 0u);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ std::string Parse(std::string_view text, const std::map<std::string, std::vector
         else if (const auto* keyword = std::get_if<CmdKeyword>(&entry.value))
             shown += '#' + std::to_string(keyword->index);
         else
-            shown += '+' + std::to_string(std::get<std::uint32_t>(entry.value));
+            shown += '+' + std::to_string(std::get<uint32_t>(entry.value));
     }
     return line.comment.empty() ? shown : shown + Format("|%u;", line.commentColumn) + line.comment;
 }

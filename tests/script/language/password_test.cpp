@@ -33,9 +33,9 @@ TEST(ScriptLanguage, DesAgreesWithOpenSsl) {
     std::mt19937 random(1);
     for (int round = 0; round < 500; ++round) {
         DesBytes key, block;
-        for (std::size_t i = 0; i < key.size(); ++i) {
-            key[i] = static_cast<std::uint8_t>(random());
-            block[i] = static_cast<std::uint8_t>(random());
+        for (size_t i = 0; i < key.size(); ++i) {
+            key[i] = static_cast<uint8_t>(random());
+            block[i] = static_cast<uint8_t>(random());
         }
         const DesBytes enciphered = DesBlock(DesSetKey(key, false), block);
         ASSERT_EQ(enciphered, EncipherWithOpenSsl(key, block));

@@ -76,7 +76,7 @@ TEST_F(ScriptRecords, AppendedRunsShareOneVersionLine) {
     log.ScriptLogRecord(LogRecord{.type = LogType::Set, .text = std::string(200, 'x')});
     const auto linesAfter = [&](bool append) {
         EXPECT_EQ(ScriptWriteLog({temp / "run.log", "", append}, log.Lines()), QovResult::Ok);
-        return temp.read("run.log").value().size() / double{kLogLineSize};
+        return temp.Read("run.log").value().size() / double{kLogLineSize};
     };
     EXPECT_EQ(linesAfter(true), 4);
     EXPECT_EQ(linesAfter(true), 7);

@@ -16,8 +16,8 @@ class ScriptPrompts : public ScriptFixture {
 protected:
     ScriptPrompts() {
         for (const std::string name : {"1.txt", "2.txt", "3.txt"}) {
-            temp.write("a\\" + name, "new");
-            temp.write("b\\" + name, "older");
+            temp.Write("a\\" + name, "new");
+            temp.Write("b\\" + name, "older");
         }
         Begin({});
         EXPECT_EQ(Run("CONNECT /Mode=Guest"), 0u);
@@ -47,7 +47,7 @@ protected:
     }
 
     std::string Targets() const {
-        return *temp.read("b\\1.txt") + ' ' + *temp.read("b\\2.txt") + ' ' + *temp.read("b\\3.txt");
+        return *temp.Read("b\\1.txt") + ' ' + *temp.Read("b\\2.txt") + ' ' + *temp.Read("b\\3.txt");
     }
 };
 

@@ -103,8 +103,8 @@ TEST_F(ScriptStatements, AConnectThatTheApplicationFailsOrIgnoresLeavesTheScript
     QovSetCallBackMask(mask);
 
     application.connectError = 0;
-    SetEnvironmentVariableA("BOOKS", temp.path().c_str());
-    temp.write("host.kjc", "");
+    SetEnvironmentVariableA("BOOKS", temp.Path().c_str());
+    temp.Write("host.kjc", "");
     EXPECT_EQ(Run("CONNECT %BOOKS%\\host.kjc"), 0u);
     EXPECT_EQ(Requests(QOV_CMD_CONNECT_TEXT).at(0).connectText.text, temp / "host.kjc");
 }
@@ -119,7 +119,7 @@ TEST_F(ScriptStatements, CancelEndsEachWaitOnce) {
         EXPECT_EQ(Finish(), 5u) << statement;
     };
     const auto logs = [&](size_t count) { return [this, count] { return logged.size() >= count; }; };
-    const std::string endless = "RUN \"" + QovHostPath() + " script " + temp.write("wait.kjs", "WAIT 00:02:00 /Delay") +
+    const std::string endless = "RUN \"" + QovHostPath() + " script " + temp.Write("wait.kjs", "WAIT 00:02:00 /Delay") +
                                 "\" /Timeout=1000 /RunMode=Hidden";
 
     Start(kConnect);
@@ -139,13 +139,13 @@ TEST_F(ScriptStatements, CancelEndsEachWaitOnce) {
 }
 
 TEST_F(ScriptStatements, ACancelledDelDeletesNoMore) {
-    temp.write("a\\kept.txt", "");
+    temp.Write("a\\kept.txt", "");
     ASSERT_EQ(Run(kConnect), 0u);
     for (const char* side : {"", " /Guest"}) {
         // A slow disk that refuses everything: going through all of these would take ten seconds.
         constexpr int kFiles = 100;
         for (int i = 0; i < kFiles; ++i)
-            temp.write(Format("a\\%d.tmp", i), "");
+            temp.Write(Format("a\\%d.tmp", i), "");
         std::atomic<int> attempts = 0;
         const FileFault slow(FileOperation::Delete, ".tmp", [&](size_t&) {
             ++attempts;
@@ -160,7 +160,7 @@ TEST_F(ScriptStatements, ACancelledDelDeletesNoMore) {
         const int atTheEnd = attempts;
         EXPECT_EQ(Run("DEL " + temp / "none.txt" + side), 0u);
         EXPECT_EQ(attempts, atTheEnd);
-        EXPECT_TRUE(temp.has("a\\kept.txt"));
+        EXPECT_TRUE(temp.Has("a\\kept.txt"));
     }
 }
 
@@ -181,7 +181,7 @@ TEST_F(ScriptStatements, AnOlderHostRunsProgramsAndKnowsNoOtherCommand) {
 
     const std::string run = "RUN \"cmd.exe /c md " + temp / "made" + "\" /Timeout=60";
     EXPECT_EQ(Run(run), 0u);
-    EXPECT_TRUE(temp.has("made"));
+    EXPECT_TRUE(temp.Has("made"));
     announced.clear(Right::Read);
     EXPECT_EQ(Run(run), 14u);
     announced.clear(Right::Write);
@@ -216,15 +216,15 @@ TEST_F(ScriptStatements, CommandsReachTheHostsApplication) {
     EXPECT_EQ(script->exError, 7u);
     EXPECT_EQ(logged.back(), "LOGOFF END 80");
 
-    const std::string inventory = temp.write("inventory.xml", "<a/>");
+    const std::string inventory = temp.Write("inventory.xml", "<a/>");
     EXPECT_EQ(Run("USERCMD \"get_inventory=si_complete  " + inventory + '"'), 0u);
     EXPECT_EQ(Requests(QOV_CMD_USER_COMMAND).at(0).userCommand.file, inventory);
     EXPECT_EQ(Requests(QOV_CMD_PEER_COMMAND).size(), 1u);
 }
 
 TEST_F(ScriptStatements, SwitchesOfOneTransferDoNotOutliveIt) {
-    temp.write("a\\top.txt", "top");
-    temp.write("a\\sub\\deep.txt", "deep");
+    temp.Write("a\\top.txt", "top");
+    temp.Write("a\\sub\\deep.txt", "deep");
     Begin({ScriptFlag::KeepSettings, ScriptFlag::Local});
     ASSERT_EQ(Run(kConnect), 0u);
 
@@ -232,7 +232,7 @@ TEST_F(ScriptStatements, SwitchesOfOneTransferDoNotOutliveIt) {
     EXPECT_TRUE(script->hosts[0].transferFlags.has(JobFlag::FromHost));
     EXPECT_EQ(script->stats[0].sourceSide, 2);
     EXPECT_EQ(Run(Transfer("COPY", "a\\*.*", "c\\")), 0u);
-    EXPECT_TRUE(temp.has("b\\sub\\deep.txt"));
+    EXPECT_TRUE(temp.Has("b\\sub\\deep.txt"));
     EXPECT_EQ(ReadTree(temp / "c"), (Tree{{"top.txt", "top"}}));
     EXPECT_EQ(script->stats[0].filesStarted, 3u);
     EXPECT_EQ(script->stats[0].totalDone, 10u);
@@ -241,8 +241,8 @@ TEST_F(ScriptStatements, SwitchesOfOneTransferDoNotOutliveIt) {
 
 TEST_F(ScriptStatements, OnErrorDecidesAboutAFileThatCannotBeRead) {
     const UniqueHandle locked(
-        CreateFileA(temp.write("a\\1.txt", "one").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
-    temp.write("a\\2.txt", "two");
+        CreateFileA(temp.Write("a\\1.txt", "one").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    temp.Write("a\\2.txt", "two");
     ASSERT_EQ(Run(kConnect), 0u);
 
     const struct {
@@ -255,13 +255,13 @@ TEST_F(ScriptStatements, OnErrorDecidesAboutAFileThatCannotBeRead) {
         EXPECT_EQ(Run(Transfer("COPY", "a\\*.*", "b\\", policy)), result) << policy;
         EXPECT_EQ(script->exError, result == 0 ? 0u : ERROR_SHARING_VIOLATION);
         EXPECT_THAT(logged, Contains(StartsWith("FILE ROPEN 80")).Times(attempts)) << policy;
-        EXPECT_EQ(temp.has("b\\2.txt"), result == 0);
+        EXPECT_EQ(temp.Has("b\\2.txt"), result == 0);
     }
 }
 
 TEST_F(ScriptStatements, ASyncReportsTheFailureOfEitherJob) {
-    temp.write("a\\one.txt", "one");
-    temp.write("b\\two.txt", "two");
+    temp.Write("a\\one.txt", "one");
+    temp.Write("b\\two.txt", "two");
     ASSERT_EQ(Run(kConnect), 0u);
     EXPECT_EQ(Run(Transfer("SYNC", "a\\one.txt", "b\\none.txt", "/U")), 35u);
     EXPECT_EQ(Run(Transfer("SYNC", "a\\none.txt", "b\\two.txt", "/U")), 35u);
@@ -273,14 +273,14 @@ TEST_F(ScriptStatements, ASyncReportsTheFailureOfEitherJob) {
 }
 
 TEST_F(ScriptStatements, ATransferIntoItsOwnSourceIsRefused) {
-    temp.write("a\\outer.txt", "outer");
-    temp.write("a\\b\\inner.txt", "inner");
-    const Tree before = temp.tree();
+    temp.Write("a\\outer.txt", "outer");
+    temp.Write("a\\b\\inner.txt", "inner");
+    const Tree before = temp.Contents();
     ASSERT_EQ(Run(kConnect), 0u);
     for (const char* switches : {"/S /OverwriteExisting", "/S /OverwriteExisting /Copy=H_G"}) {
         EXPECT_EQ(Run(Transfer("MOVE", "a\\*.*", "A\\.\\b\\*.*", switches)), 80u);
         EXPECT_EQ(Run(Transfer("COPY", "a\\outer.txt", "a\\b\\..\\", switches)), 80u);
-        EXPECT_EQ(temp.tree(), before);
+        EXPECT_EQ(temp.Contents(), before);
     }
 
     EXPECT_EQ(Run(Transfer("CLONE", "a\\b\\*.*", "a\\*.*", "/S")), 80u);
@@ -293,8 +293,8 @@ TEST_F(ScriptStatements, ATransferIntoItsOwnSourceIsRefused) {
 }
 
 TEST_F(ScriptStatements, ACloneThatCouldNotPurgeIsNoSuccess) {
-    temp.write("a\\one.txt", "one");
-    temp.write("b\\extra.txt", "extra");
+    temp.Write("a\\one.txt", "one");
+    temp.Write("b\\extra.txt", "extra");
     ASSERT_EQ(Run(kConnect), 0u);
     EXPECT_EQ(Run(Transfer("CLONE", "a\\*.*", "b\\")), 35u);
     EXPECT_EQ(Run(Transfer("CLONE", "a\\one.txt", "b\\")), 0u);
@@ -302,7 +302,7 @@ TEST_F(ScriptStatements, ACloneThatCouldNotPurgeIsNoSuccess) {
 }
 
 TEST_F(ScriptStatements, BrowseGivesOneEntryAtATime) {
-    temp.write("only.txt", "12345");
+    temp.Write("only.txt", "12345");
     ASSERT_EQ(Run(kConnect), 0u);
     ASSERT_EQ(Run("BROWSE " + temp / "*.txt"), 0u);
     const auto reply = CommMsgDecode<SourceListReply>(script->browseResult.value());
@@ -326,7 +326,7 @@ TEST_F(ScriptStatements, ASpecialRightOpensItsOwnFilesOnly) {
     const std::string inventory = QovExpandEnv("%TEMP%").value();
     WriteWholeFile(inventory + "\\SI_OUT.XML", "out");
     SetEnvironmentVariableA("RootConfig", (temp / "").c_str());
-    const std::string file = temp.write("file.txt", "text");
+    const std::string file = temp.Write("file.txt", "text");
 
     // The first session is this side's own, and keeps its rights.
     ASSERT_EQ(Run("xCONNECT QOV-LOCAL"), 0u);
@@ -345,7 +345,7 @@ TEST_F(ScriptStatements, ASpecialRightOpensItsOwnFilesOnly) {
     };
     for (const auto& [statement, code] : cases)
         EXPECT_EQ(Run(statement), code) << statement;
-    EXPECT_EQ(temp.tree(),
+    EXPECT_EQ(temp.Contents(),
               (Tree{{"Messages\\", ""}, {"Messages\\note.rtf", "text"}, {"file.txt", "text"}, {"got.xml", "out"}}));
     EXPECT_FALSE(Exists(inventory + "\\InvCuItm.xml"));
 }
@@ -356,39 +356,39 @@ protected:
     ScriptReconnect() {
         PxrAddress address;
         char text[PXR_ADDRESS_TEXT_SIZE];
-        EXPECT_TRUE(PxrAddressFromEndpoint(relay.address().c_str(), &address));
+        EXPECT_TRUE(PxrAddressFromEndpoint(relay.Address().c_str(), &address));
         PxrAddressToText(&address, text);
         application.address = text;
     }
 
     HostProcess host;
-    Relay relay{host.port()};
+    Relay relay{host.Port()};
 };
 
 TEST_F(ScriptReconnect, ABrokenTransferStartsAgain) {
     const std::string content = RandomBytes(4'000'000);
-    temp.write("a\\big.bin", content);
+    temp.Write("a\\big.bin", content);
     ASSERT_EQ(Run("CONNECT \"" + application.address + "\" /OnComError=1"), 0u);
     EXPECT_TRUE(Requests(QOV_CMD_CONNECT_TEXT).empty());
 
-    relay.stallAfter(1'000'000);
+    relay.StallAfter(1'000'000);
     Start(Transfer("COPY", "a\\big.bin", "b\\"));  // what has arrived must not count as an existing file
-    ASSERT_TRUE(WaitUntil([&] { return relay.stalled(); }));
-    relay.cut();
-    relay.resume();
+    ASSERT_TRUE(WaitUntil([&] { return relay.Stalled(); }));
+    relay.Cut();
+    relay.Resume();
 
     EXPECT_EQ(Finish(), 0u);
-    EXPECT_TRUE(temp.read("b\\big.bin") == content);
+    EXPECT_TRUE(temp.Read("b\\big.bin") == content);
     EXPECT_THAT(logged, Contains(StartsWith("COPY END 81")).Times(1));
     EXPECT_THAT(logged.back(), StartsWith("COPY END 0"));
 }
 
 TEST_F(ScriptReconnect, ACancelCountsDownWhileTheHostIsSilent) {
-    temp.write("a\\big.bin", RandomBytes(4'000'000));
+    temp.Write("a\\big.bin", RandomBytes(4'000'000));
     ASSERT_EQ(Run(kConnectByName), 0u);
-    relay.stallAfter(1'000'000);
+    relay.StallAfter(1'000'000);
     Start(Transfer("COPY", "a\\big.bin", "b\\", "/Copy=H_G"));
-    ASSERT_TRUE(WaitUntil([&] { return relay.stalled(); }));
+    ASSERT_TRUE(WaitUntil([&] { return relay.Stalled(); }));
 
     ScriptSendCommand(script, "CANCEL");
     ASSERT_TRUE(WaitUntil([&] { return notices.size() >= 3; }));
@@ -397,18 +397,18 @@ TEST_F(ScriptReconnect, ACancelCountsDownWhileTheHostIsSilent) {
     ASSERT_EQ(std::sscanf(notices[1].c_str(), "Canceling transfer, please wait %u seconds.", &seconds), 1);
     EXPECT_EQ(notices[2], Format("Canceling transfer, please wait %u seconds.", seconds - 1));
 
-    relay.cut();
+    relay.Cut();
     EXPECT_EQ(Finish(), 5u);
 }
 
 TEST_F(ScriptReconnect, ALostHostEndsTheStatementAndTheNextConnectWorks) {
-    temp.write("a\\one.txt", "one");
-    temp.makeFolder("b");
+    temp.Write("a\\one.txt", "one");
+    temp.MakeFolder("b");
     ASSERT_EQ(Run(kConnectByName), 0u);
     ASSERT_EQ(Run(Transfer("SYNC", "a\\*.*", "b\\*.*")), 0u);
 
     Start("WAIT 01:00:00 /Delay");
-    relay.cut();
+    relay.Cut();
     EXPECT_EQ(Finish(), 81u);
     EXPECT_EQ(Run(Transfer("COPY", "a\\*.*", "c\\")), 9u);
     ASSERT_EQ(Run(kConnectByName), 0u);
@@ -416,13 +416,13 @@ TEST_F(ScriptReconnect, ALostHostEndsTheStatementAndTheNextConnectWorks) {
 }
 
 TEST_F(ScriptReconnect, TheConnectsOwnCompressionReachesTheLink) {
-    temp.write("a\\text.txt", std::string(1'000'000, 'x'));
+    temp.Write("a\\text.txt", std::string(1'000'000, 'x'));
     const auto bytesFor = [&](const std::string& compression, const char* target) {
-        const uint64_t before = relay.bytesCarried();
+        const uint64_t before = relay.BytesCarried();
         EXPECT_EQ(Run(kConnectByName + compression), 0u);
         EXPECT_EQ(Run(Transfer("COPY", "a\\text.txt", target)), 0u);
         EXPECT_EQ(Run("CONNECTEND"), 0u);
-        return relay.bytesCarried() - before;
+        return relay.BytesCarried() - before;
     };
     EXPECT_GT(bytesFor(" /Compression=None", "b\\"), 1'000'000u);
     EXPECT_LT(bytesFor(" /Compression=High", "c\\"), 100'000u);

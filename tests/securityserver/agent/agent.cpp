@@ -36,7 +36,7 @@ std::thread* answerer = nullptr;  // no destructor: a process may be ended with 
 void Answer() {
     std::unique_lock lock(mutex);
     for (;;) {
-        wake.wait(lock, [] { return !running || !answers.empty(); });
+        wake.Wait(lock, [] { return !running || !answers.empty(); });
         if (answers.empty())
             return;
         const auto [callback, handle] = answers.front();
@@ -65,7 +65,7 @@ int32_t Start(AgentHandle handle, AgentCallback done, Verdict verdict) {
         broken = a.code == "broken";
         if (!broken && a.code != "stall")
             answers.emplace_back(done, handle);
-        wake.notifyAll();
+        wake.NotifyAll();
     });
     return known && !broken ? kAgentStarted : 0;
 }
@@ -100,7 +100,7 @@ QOV_API int32_t QOV_CALL AceShutdown(AgentCallback) {
         if (!open.empty())
             std::abort();  // the server has leaked a handle
         running = false;
-        wake.notifyAll();
+        wake.NotifyAll();
     }
     std::unique_ptr<std::thread>(answerer)->join();
     return kAgentSuccess;
