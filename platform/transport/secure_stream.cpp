@@ -10,11 +10,19 @@ namespace {
 
 constexpr char kKeyIdentity[] = "rurov";
 
-// The receive buffer starts small, and grows for a connection that keeps filling it.
+// The receive buffers start small, and grow for a connection that keeps filling them.
 constexpr size_t kFirstReceiveSize = 16 * 1024;
 constexpr size_t kLargestReceiveSize = 512 * 1024;
 
+// For less, handing the work to another thread costs more than it saves.
+constexpr size_t kBulkSize = 128 * 1024;
+
 }  // namespace
+
+SecureStream::~SecureStream() {
+    if (sending_.Started() || receiving_.Started())
+        socket_->Abort();
+}
 
 unsigned SecureStream::GiveKey(SSL* tls, uint8_t* key, unsigned capacity) {
     const PairingKey& own = static_cast<SecureStream*>(SSL_get_app_data(tls))->key_;
@@ -125,12 +133,19 @@ bool SecureStream::Write(Bytes bytes) {
 }
 
 bool SecureStream::Flush() {
+    if (!sending_.Finish().value_or(true))
+        return false;
     leaving_.clear();
     {
         const std::scoped_lock held(tlsLock_);
         leaving_.swap(gathered_);
     }
-    return socket_->Send(leaving_, deadline_);
+
+    const auto send = [this] { return socket_->Send(leaving_, deadline_); };
+    if (leaving_.size() < kBulkSize)
+        return send();
+    sending_.Start(send);
+    return true;
 }
 
 bool SecureStream::Read(Buffer buffer) {
@@ -152,9 +167,17 @@ bool SecureStream::Read(Buffer buffer) {
 
 // Only when OpenSSL has taken all that was received before.
 bool SecureStream::ReceiveMore() {
-    if (unread_.data() == received_.data() + received_.size())
-        received_.resize(std::clamp(2 * received_.size(), kFirstReceiveSize, kLargestReceiveSize));
-    const size_t count = socket_->Receive(received_, deadline_);
+    const auto receive = [this] { return socket_->Receive(arriving_, deadline_); };
+    if (arriving_.empty())
+        arriving_.resize(kFirstReceiveSize);
+    const size_t count = receiving_.Started() ? *receiving_.Finish() : receive();
+
+    received_.swap(arriving_);
+    const size_t nextSize = count == received_.size() ? 2 * count : received_.size();
+    arriving_.resize(std::min(nextSize, kLargestReceiveSize));
+    if (count >= kBulkSize)
+        receiving_.Start(receive);
+
     const std::scoped_lock held(tlsLock_);
     unread_ = Bytes(received_).first(count);
     return count > 0;

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "errand.h"
 #include "pairing_key.h"
 #include "socket.h"
 
@@ -16,6 +17,7 @@ public:
     enum class Role { Caller, Answerer };
 
     explicit SecureStream(std::unique_ptr<Socket> socket) : socket_(std::move(socket)) {}
+    ~SecureStream();
 
     Socket& Underlying() { return *socket_; }
 
@@ -24,7 +26,8 @@ public:
 
     [[nodiscard]] PxrStatus Handshake(Role role);
 
-    // Writing only gathers; Flush() sends what has been gathered, in one go.
+    // Writing only gathers; Flush() sends what has been gathered, in one go. When that is much, it may still be
+    // leaving when Flush() returns, and a failure is the next one's.
     [[nodiscard]] bool Write(Bytes bytes);
     [[nodiscard]] bool Flush();
 
@@ -59,6 +62,11 @@ private:
 
     std::vector<uint8_t> leaving_;
     std::vector<uint8_t> received_;
+    std::vector<uint8_t> arriving_;
+
+    // The system's copying takes about as long as the cipher, so in a bulk transfer the two run side by side.
+    Errand sending_;    // `leaving_`
+    Errand receiving_;  // `arriving_`
 };
 
 }  // namespace rurov
