@@ -10,6 +10,9 @@ export WINEARCH=win32 WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
 wine_template=$QOV_CACHE/wine-template
 
+# The Wine server holds the files, sockets and threads of all its programs, and the usual 1,024 are soon used up.
+ulimit -Sn hard
+
 say() { printf '%s\n' "$*" >&2; }
 die() {
     say "$*"
