@@ -2,7 +2,11 @@
 
 #include <windows.h>
 
+#include <tlhelp32.h>
+
+#include <algorithm>
 #include <bit>
+#include <memory>
 
 #include "command_line.h"
 #include "connector.h"
@@ -58,6 +62,21 @@ void StartModule(ModuleSettings wanted) {
     Store(block.phonebookFolder, FullPath("."));
     if (const uint16_t result = QovInit(&block); result != QOV_INIT_OK)
         throw Failure("the module did not start (" + std::to_string(result) + ")");
+}
+
+void AwaitHangUps() {
+    constexpr ULONGLONG kPatience = 2000;
+    const ULONGLONG deadline = GetTickCount64() + kPatience;
+
+    using Handle = std::unique_ptr<void, decltype(&CloseHandle)>;
+    const Handle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0), CloseHandle);
+    THREADENTRY32 entry{.dwSize = sizeof entry};
+    for (bool found = Thread32First(snapshot.get(), &entry); found; found = Thread32Next(snapshot.get(), &entry)) {
+        if (entry.th32OwnerProcessID != GetCurrentProcessId() || entry.th32ThreadID == GetCurrentThreadId())
+            continue;
+        if (const Handle thread{OpenThread(SYNCHRONIZE, FALSE, entry.th32ThreadID), CloseHandle})
+            WaitForSingleObject(thread.get(), static_cast<DWORD>(deadline - std::min(deadline, GetTickCount64())));
+    }
 }
 
 void Listen(PxrAddress address) {

@@ -23,6 +23,10 @@ struct ModuleSettings {
 // Once, on the main thread. From then on a script's connect requests are answered.
 void StartModule(ModuleSettings settings);
 
+// Hanging up goes on in the background. Waits, briefly, until the module's and the transport's threads have ended: a
+// process that exits under them may not get its goodbye out.
+void AwaitHangUps();
+
 // Listens for other processes, and prints where.
 void Listen(PxrAddress address);
 

@@ -162,6 +162,7 @@ int Script(Arguments& arguments) {
     });
     const int exitCode = RunMessageLoop();
     driver.join();
+    AwaitHangUps();
     if (failure)
         std::rethrow_exception(failure);
     return exitCode;
