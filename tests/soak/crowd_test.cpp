@@ -23,8 +23,9 @@ constexpr uint32_t kGuests = 10;
 constexpr size_t kLargeFile = 600'000;
 constexpr DWORD kCommError = 81;
 
-// The heap keeps some of what it was given. The links of one wave hold many times as much.
-constexpr size_t kMemorySlack = 4 << 20;
+// The heap keeps some of what it was given: up to 7 MB more after one wave than after another, as their links happen
+// to overlap. The twenty links of a wave hold 20 MB in their receive buffers alone.
+constexpr size_t kMemorySlack = 16 << 20;
 
 struct Usage {
     ULONG handles = 0;
