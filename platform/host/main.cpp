@@ -45,7 +45,9 @@ constexpr Command kCommands[] = {
 };
 
 void PrintHelp(const Command& command) {
-    std::printf("qovhost %s %s\n    %s\n", command.name.data(), command.arguments, command.help);
+    const char* gap = *command.arguments ? " " : "";
+    std::printf("qovhost %.*s%s%s\n    %s\n", static_cast<int>(command.name.size()), command.name.data(), gap,
+                command.arguments, command.help);
 }
 
 int Run(std::span<char*> words) {
