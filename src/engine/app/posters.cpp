@@ -42,7 +42,8 @@ QovAppMsg MessageAbout(const PeerAddress& peer = {}) {
 }
 
 // 0 when the message was delivered or nobody listens, else the application's error: this time's or the latched one.
-uint32_t PostUser(QovAppMsg& message, QovAppCommand command, uint32_t context = 0) {
+// `called` says whether the application saw the message, and so may have answered in it.
+uint32_t PostUser(QovAppMsg& message, QovAppCommand command, uint32_t context = 0, bool* called = nullptr) {
     const AppListener listener = CurrentListener();
     if (!listener.callback)
         return 0;
@@ -60,6 +61,8 @@ uint32_t PostUser(QovAppMsg& message, QovAppCommand command, uint32_t context = 
     message.version = QOV_VERSION;
     message.context = context ? context : listener.context;
     message.command = command;
+    if (called)
+        *called = true;
     const uint32_t error = listener.callback(&message);
     if (error) {
         Trace("**** Session not found, error=0x%08X ****", error);
@@ -110,8 +113,9 @@ uint32_t PostUserStatus(const PeerAddress& peer, std::string_view text, uint32_t
     message.status.tag = QOV_STATUS_TAG;
     message.status.line = line;
     CopyTextCut(message.status.text, text);
-    PostUser(message, QOV_CMD_STATUS);
-    return message.status.line;
+    bool called = false;
+    PostUser(message, QOV_CMD_STATUS, 0, &called);
+    return called ? message.status.line : 0;
 }
 
 std::string FileErrorText(std::string_view path, QovResult status, uint32_t extended) {

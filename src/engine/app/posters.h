@@ -24,8 +24,8 @@ void PostUserPeer(const PeerAddress& peer, bool present);
 
 // Jobs and browsing.
 
-// Shows a new line, or replaces one. Returns the application's handle for it: 0 when nobody listens, and `line` when
-// the application gave none.
+// Shows a new line, or replaces one. Returns the application's handle for it: 0 when the line did not reach the
+// application, and `line` when the application gave none.
 uint32_t PostUserStatus(const PeerAddress& peer, std::string_view text, uint32_t line = QOV_STATUS_NEW_LINE);
 
 // Whether any of `mask` is listened to, for callers that would otherwise build texts in vain.

@@ -61,7 +61,7 @@ TEST(Application, ALostSessionGrantsNothingAndRefusesRequestsUntilTheNextBegins)
     EXPECT_EQ(PostUserGetRights(kPeer).rights, 0u);
 
     app.AnswerWith(nullptr);
-    PostUserStatus(kPeer, "dropped");
+    EXPECT_EQ(PostUserStatus(kPeer, "dropped", 7), 0u);
     EXPECT_TRUE(app.Take(QOV_CMD_STATUS).empty());
     for (const auto request : {PostUserLogoff, PostUserRestart, PostUserPowerOff, PostUserLockWorkstation})
         EXPECT_EQ(request(kPeer), 1234u);
