@@ -54,8 +54,10 @@ DWORD IncomingFile::Finish(const FileDates& dates, bool durable) {
 }
 
 void IncomingFile::KeepPartial() {
-    // Whatever part of this succeeds is a start of the file.
+    // Whatever part of this succeeds is a start of the file. It is on the disk before it may take an old target's
+    // place.
     WriteOut();
+    static_cast<void>(KJFileFlush(file_));
     MarkPartial();
     KJFileClose(file_);
 }

@@ -177,7 +177,13 @@ TEST_P(JobFailure, AnInterruptedFileStaysOnlyForCrashRecovery) {
 
     size_t kept = 0;
     for (const auto& [flags, code] : {std::pair(JobFlags(), FTMSG_FILE_DATA), {kDelta, FTMSG_DELTA_DATA}}) {
+        size_t flushes = 0;
+        const FileFault counter(FileOperation::Flush, "\\to\\", [&](size_t&) {
+            ++flushes;
+            return DWORD{ERROR_SUCCESS};
+        });
         interrupt(flags | JobFlag::CrashRecovery, code, SessionEnd::LinkLost);
+        EXPECT_EQ(flushes, 1u);
         const size_t size = To()["a"].size();
         EXPECT_GT(size, std::exchange(kept, size));
         EXPECT_TRUE(To() == (Tree{{"a", content.substr(0, kept)}}));
