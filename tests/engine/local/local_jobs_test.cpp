@@ -127,6 +127,12 @@ TEST_F(LocalJobs, RunWaitsForTheProgramOrItsTimeout) {
     ASSERT_EQ(job.QovRunProgram(request, kOwnIdentity, Done()), 0u);
     EXPECT_EQ(Await(), QovResult::ProgramTimeout);
 
+    // Nothing waits for it.
+    request.timeout = QovRunRequest::kNoWait;
+    ASSERT_EQ(job.QovRunProgram(request, kOwnIdentity, Done()), 0u);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(result, QovResult::Ok);
+
     request.program = "no-such-program.exe";
     EXPECT_EQ(job.QovRunProgram(request, kOwnIdentity, Done()), DWORD{ERROR_FILE_NOT_FOUND});
     EXPECT_FALSE(ended);
