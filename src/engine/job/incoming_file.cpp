@@ -45,8 +45,11 @@ DWORD IncomingFile::Restart() {
 
 DWORD IncomingFile::Finish(const FileDates& dates, bool durable) {
     DWORD error = WriteOut();
-    if (!error && durable)
+    if (!error && durable) {
+        // The last write dated the file now, and a crash before its own dates must not leave it looking finished.
+        MarkPartial();
         error = KJFileFlush(file_);
+    }
     if (error)
         return error;
     KJFileSetTimes(file_, dates);

@@ -203,6 +203,18 @@ TEST_P(JobFailure, WhatAKilledProcessWouldLeaveIsNeverTheNewerFile) {
     }
 }
 
+TEST_P(JobFailure, AMovedFileIsDatedAsPartialUntilItIsOnTheDisk) {
+    WriteSource();
+    QovDateTime atFlush{};
+    const FileFault probe(FileOperation::Flush, "\\to\\", [&](size_t&) {
+        atFlush = EntryOf(dir / "to\\a").dates.write;
+        return DWORD{ERROR_SUCCESS};
+    });
+    EXPECT_EQ(Run(kMove), QovResult::Ok);
+    EXPECT_EQ(atFlush, kPartialDate);
+    ExpectMoved();
+}
+
 TEST_P(JobFailure, ASynchronizeGivesAFileItsNameOnlyWhenItIsWholeOrDatedAsPartial) {
     constexpr JobFlags kSync = kOverwriteAll | JobFlag::CompareTimes | JobFlag::CrashRecovery;
     WriteSource();
