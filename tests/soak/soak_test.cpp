@@ -55,13 +55,14 @@ public:
         const bool undated = MarkWhatAKillLeftUndated();
         const Trees left = Read();
         Trees between = WithoutLeftovers(left);
+        std::optional<FileState> sentBeforeTheChange;
         if (struck && !scenario_.victim.empty())
-            TakeOverTheChange(between);
+            sentBeforeTheChange = TakeOverTheChange(between);
         ExpectNothingLost(scenario_, between);
         EXPECT_TRUE(struck || first.exitCode == 0);
         // A file whose attributes could not be set is whole, so that a second attempt may skip it.
         if (first.exitCode == 0 && !SharedFaultPlan().struckAttributes)
-            ExpectDone(scenario_.statement, scenario_.trees, between);
+            ExpectFirstRunDone(between, sentBeforeTheChange);
 
         const bool movedAway = !Exists(source_);
         const Outcome second = Run(Fault::None);
@@ -140,8 +141,9 @@ private:
         return trees;
     }
 
-    // A source changed under the statement, which may have gone by the old version or by the new one.
-    void TakeOverTheChange(Trees& found) {
+    // A source changed under the statement, which may have gone by the old version or by the new one. Returns the
+    // old version when that was sent whole.
+    std::optional<FileState> TakeOverTheChange(Trees& found) {
         const std::string& path = scenario_.victim;
         Trees& trees = scenario_.trees;
         const FileState old = trees.source.files[path];
@@ -160,6 +162,36 @@ private:
             trees.target.files.erase(path);
             found.target.files.erase(path);
         }
+        if (scenario_.fault == Fault::Vanishes)
+            ForgetFoldersEmptiedBy(path);
+        return copy == old ? std::optional(old) : std::nullopt;
+    }
+
+    // Target folders are made for the files that arrive in them, so one whose only file went may never be made.
+    void ForgetFoldersEmptiedBy(const std::string& path) {
+        Snapshot& source = scenario_.trees.source;
+        for (size_t end = path.rfind('\\'); end != path.npos; end = path.rfind('\\', end - 1)) {
+            const std::string folder = path.substr(0, end + 1);
+            const auto file = source.files.lower_bound(folder);
+            const auto inner = source.folders.upper_bound(folder);
+            const bool holdsFiles = file != source.files.end() && file->first.starts_with(folder);
+            const bool holdsFolders = inner != source.folders.end() && inner->starts_with(folder);
+            if (!holdsFiles && !holdsFolders)
+                source.folders.erase(folder);
+            if (end == 0)
+                break;
+        }
+    }
+
+    // A source that changed after it was sent leaves the first run to be judged by the version that it sent.
+    void ExpectFirstRunDone(Trees found, const std::optional<FileState>& sent) const {
+        Trees before = scenario_.trees;
+        if (sent) {
+            before.source.files[scenario_.victim] = *sent;
+            if (found.source.files.contains(scenario_.victim))
+                found.source.files[scenario_.victim] = *sent;
+        }
+        ExpectDone(scenario_.statement, before, found);
     }
 
     const uint32_t seed_;
