@@ -93,6 +93,7 @@ TEST_F(CommandDialogs, UserCommandsOfferOneStepOnlyWhenNew) {
 
     dialog = Edit(R"(USERCMD "SHOWMSG=a.txt")", "Send Message");
     EXPECT_FALSE(IsShown(dialog, IDC_MESSAGE_BROWSE));
+    SaveScreenshot(dialog, "step-message-shown");
     EXPECT_EQ(Finish(dialog), R"(USERCMD "SHOWMSG=a.txt")");
 
     EXPECT_EQ(ScriptEditCommand(nullptr, "USERCMD other", document_), "USERCMD other");

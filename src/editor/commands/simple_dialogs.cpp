@@ -7,6 +7,7 @@
 #include "editor/statements/simple_forms.h"
 #include "editor/statements/statement_text.h"
 #include "script/language/cmd_tokenizer.h"
+#include "zwl/items.h"
 
 namespace qov {
 namespace {
@@ -122,9 +123,19 @@ private:
             ComboAddString(Window(), IDC_MESSAGE_STEP, "One Step");
         ComboAddString(Window(), IDC_MESSAGE_STEP, "Display Message");
         ComboSetCurSel(Window(), IDC_MESSAGE_STEP, 0);
-        Show(IDC_MESSAGE_BROWSE, form_.oneStep);
+        if (!form_.oneStep)
+            WidenOverBrowse();
         LimitText(IDC_MESSAGE_PATH, kMaxTokenLength);
         SetText(IDC_MESSAGE_PATH, form_.path);
+    }
+
+    // A message that is already on the Host is not browsed for, and its path takes the button's place.
+    void WidenOverBrowse() const {
+        const ZWLRect browse = ZWLGetItemRect(Window(), IDC_MESSAGE_BROWSE);
+        ZWLRect path = ZWLGetItemRect(Window(), IDC_MESSAGE_PATH);
+        path.width = browse.x + browse.width - path.x;
+        ZWLSetItemRect(Window(), IDC_MESSAGE_PATH, path);
+        Show(IDC_MESSAGE_BROWSE, false);
     }
 
     void OnCommand(int id) override {
