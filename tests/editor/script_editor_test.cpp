@@ -130,6 +130,7 @@ TEST_F(ScriptEditorWindow, TheSelectionDecidesTheButtonsAndThePalette) {
     folder_.Write("a.kjs", Joined({"Script", "SET Delta=No", "CONNECT a", "LOGOFF", "ConnectEnd", "CONNECT b",
                                    "ConnectEnd", "ScriptEnd"}));
     Open("a.kjs");
+    SaveScreenshot(editor_, "editor-script");
     const auto buttons = [&](std::string_view step) {
         Select(step);
         return std::string(IsEnabled(editor_, IDC_EDITOR_ADD) ? "A" : "") +
