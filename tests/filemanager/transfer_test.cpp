@@ -68,9 +68,11 @@ TEST_F(Transferring, CopiesFilesAndAFolderAndKeepsBothHistories) {
     const HWND question = Ask(IDM_COPY, "Copy");
     EXPECT_EQ(TextOf(question, IDC_CONFIRM_TARGET_COMPUTER), "There");
     EXPECT_EQ(TextOf(question, IDC_CONFIRM_FOLDERS) + TextOf(question, IDC_CONFIRM_FILES), "12");
+    SaveScreenshot(question, "transfer_question");
     Click(question, ZWL_IDOK);
     HWND sheet = EndedSheet();
     EXPECT_EQ(TextOf(sheet, IDC_STATUS_FILES_TOTAL), "5");
+    EXPECT_EQ(TextOf(sheet, IDC_STATUS_BYTES_DONE), TextOf(sheet, IDC_STATUS_BYTES_TOTAL));
     Dismiss(sheet);
 
     Tree arrived = remote.Contents();
@@ -208,6 +210,7 @@ TEST_F(Transferring, CancelledCountStartsNothingAndDoesNotDisturbTheNext) {
     Select(Remote, {"one"});
     Click(Ask(IDM_COPY, "Copy"), ZWL_IDOK);
     const HWND counting = WaitForWindow("File Manager - Counting");
+    SaveScreenshot(counting, "transfer_counting");
     Click(counting, ZWL_IDCANCEL);
     ASSERT_TRUE(WaitUntilClosed(counting));
 
@@ -247,8 +250,13 @@ TEST_F(Transferring, EndSessionClosesTheWindowAfterTheRun) {
 
 TEST_F(Transferring, CancelledCopyLeavesTheWindowReadyForTheNext) {
     const HWND sheet = StartStalledCopy();
+    // A minimised sheet leaves the window enabled, and its run still owns the session.
+    ShowWindow(sheet, SW_MINIMIZE);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(window); }));
     Command(window, IDM_MOVE);
     EXPECT_EQ(FindTopWindow("File Manager - Move"), nullptr) << "one operation at a time";
+    ShowWindow(sheet, SW_RESTORE);
+    ShowWindow(window, SW_RESTORE);
 
     Click(sheet, IDCANCEL);
     relay->Resume();

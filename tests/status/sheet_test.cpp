@@ -122,13 +122,14 @@ struct StatusSheet : testing::Test {
         EXPECT_EQ(answer.get(), ZWL_IDOK);
     }
 
-    // A copy that gets stuck in the middle of its file.
+    // A copy that gets stuck in the middle of its file, whose name is too long for the page.
     HWND StartStalledCopy() {
         constexpr size_t kSize = 24 << 20;
-        from.Write("big.bin", RandomBytes(kSize));
+        const std::string name = "a file with a name that takes up more room than the page has for it.bin";
+        from.Write(name, RandomBytes(kSize));
         session.source = {1, kSize};
         relay.StallAfter(kSize / 8);
-        Start(Request(TransferCommand::Copy, {{"big.bin"}}));
+        Start(Request(TransferCommand::Copy, {{name}}));
         const HWND sheet = WaitForWindow(kCaption);
         EXPECT_TRUE(WaitUntil([&] { return relay.Stalled(); }));
         return sheet;
@@ -213,6 +214,9 @@ TEST_F(StatusSheet, CancelWaitsForTheScriptAndTheNextCopyWorks) {
     EXPECT_TRUE(WaitUntil([&] { return !TextOf(sheet, IDC_CHANNEL_0 + CHANNEL_RATE).empty(); }));
     EXPECT_FALSE(IsEnabled(sheet, IDOK));
     SaveScreenshot(sheet, "status_progress");
+    SelectPage(sheet, 1);
+    SaveScreenshot(sheet, "status_history_running");
+    SelectPage(sheet, 0);
 
     ShowWindow(sheet, SW_MINIMIZE);
     EXPECT_TRUE(WaitUntil([&] { return IsIconic(session.owner) && IsWindowEnabled(session.owner); }));
