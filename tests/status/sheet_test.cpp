@@ -295,5 +295,17 @@ TEST_F(StatusSheet, ScriptVisitsARangeAndShowsNoPassword) {
     EXPECT_TRUE(session.unloadGuest && session.endSession);
 }
 
+TEST_F(StatusSheet, ScriptThatRestartsRunsAgainUntilCancelled) {
+    Start(ScriptRequest{"again.kjs", {{ScriptStepKind::Set, "SET AtEnd=Restart"}}});
+    const HWND sheet = WaitForWindow(kCaption);
+    EXPECT_TRUE(WaitUntil([&] {
+        return std::ranges::count_if(TreeLines(sheet, IDC_STATUS_HISTORY),
+                                     [](const std::string& line) { return line.ends_with("SET AtEnd=Restart"); }) >= 3;
+    }));
+    Click(sheet, IDCANCEL);
+    Dismiss(sheet);
+    EXPECT_EQ(session.result, QovResult::Cancelled);
+}
+
 }  // namespace
 }  // namespace qov::test
