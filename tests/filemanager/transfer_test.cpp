@@ -133,12 +133,14 @@ TEST_F(Transferring, SynchronizesBothWaysAndSkipsEverythingTheSecondTime) {
     remote.Write("theirs\\file.txt", "theirs");
     Open();
 
-    Dismiss(Run(IDM_SYNC, "Synchronization"));
+    HWND sheet = Run(IDM_SYNC, "Synchronization");
+    EXPECT_EQ(TextOf(sheet, IDC_STATUS_FILES_TOTAL), "2") << "both sides are counted";
+    Dismiss(sheet);
     EXPECT_EQ(local.Contents(), remote.Contents());
     EXPECT_TRUE(Shows(Left, {"theirs", "mine.txt"}));
     EXPECT_TRUE(Shows(Remote, {"theirs", "mine.txt"}));
 
-    const HWND sheet = Run(IDM_SYNC, "Synchronization");
+    sheet = Run(IDM_SYNC, "Synchronization");
     EXPECT_THAT(TreeLines(sheet, IDC_STATUS_HISTORY), Contains(HasSubstr("(Skipped due to timestamp)")));
     Dismiss(sheet);
     EXPECT_TRUE(Shows(Remote, {"theirs", "mine.txt"}));
@@ -183,6 +185,25 @@ TEST_F(Transferring, DropsNeedNoQuestionAndWorkInLocalMode) {
     EXPECT_EQ(local.Contents(), (Tree{{"a.txt", "a"}, {"box\\", ""}, {"box\\b.txt", "b"}}));
     EXPECT_EQ(remote.Contents(), (Tree{{"a.txt", "a"}}));
     EXPECT_TRUE(Shows(Second, {"box", "a.txt"}));
+}
+
+TEST_F(Transferring, DropOnTheParentRowGoesUpAndOnAFileRowStaysInTheFolder) {
+    local.Write("up.txt", "up");
+    local.Write("here.txt", "here");
+    remote.Write("in\\old.txt", "old");
+    ChangeOptions([](QovOptions& options) { options.closeWhenFinished = true; });
+    Open();
+    GoTo(Remote, remote / "in");
+    ASSERT_TRUE(WaitUntil([&] { return Row(Remote, "old.txt").has_value(); }));
+    const auto dropped = [&](const char* name, const char* onto, const char* arrives) {
+        Select(Left, {name});
+        DragRow(window, IDC_LEFT_LIST, IndexOf(Left, name), IDC_REMOTE_LIST, IndexOf(Remote, onto));
+        return WaitUntil([&] { return remote.Has(arrives) && !FindTopWindow(kSheet) && IsWindowEnabled(window); });
+    };
+
+    EXPECT_TRUE(dropped("up.txt", "..", "up.txt"));
+    EXPECT_TRUE(dropped("here.txt", "old.txt", "in\\here.txt"));
+    EXPECT_EQ(remote.Read("in\\old.txt"), "old");
 }
 
 TEST_F(Transferring, LocalModeRefusesToMoveOntoOrIntoItself) {
