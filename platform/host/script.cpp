@@ -32,6 +32,8 @@ enum Result : uint32_t {
 
 constexpr DWORD kRedrawMilliseconds = 200;
 
+constexpr const char* kApplicationCommands[] = {"LOGOFF", "RESTART", "POWEROFF", "LOCKWORKSTATION", "USERCMD"};
+
 std::atomic<bool> interrupted = false;
 
 std::vector<std::string> ReadLines(const std::string& name) {
@@ -58,12 +60,22 @@ std::string SystemErrorText(DWORD error) {
     return text[0] != '\0' ? text : "system error " + std::to_string(error);
 }
 
-std::string Explain(uint32_t result, uint32_t exError) {
+// These the Host hands to its application, whose answer, when it is not 0, comes back as the extended code.
+bool IsAskedOfHostApplication(const std::string& statement) {
+    return std::ranges::any_of(kApplicationCommands, [&](const char* word) { return StartsWithWord(statement, word); });
+}
+
+std::string Explain(const std::string& statement, uint32_t result, uint32_t exError) {
     const std::string text = QovErrorString(result);
     switch (result) {
     case kNotCommandManager: return "That address does not take scripts";
     case kLinkState: return "Not connected, or connected already";
-    case kIoError: return exError == 0 ? text : text + ": " + SystemErrorText(exError);
+    case kIoError:
+        if (exError == 0)
+            return text;
+        if (IsAskedOfHostApplication(statement))
+            return text + ": the Host's application answered " + std::to_string(exError);
+        return text + ": " + SystemErrorText(exError);
     case kCommError:
         return text + ": " + (exError == ERROR_FILE_NOT_FOUND ? "no such phonebook file" : PxrStatusText(exError));
     default: return text;
@@ -120,7 +132,7 @@ uint32_t RunLines(ScriptRun& run, const std::string& name, const std::vector<std
             continue;
         if (const uint32_t result = run.Execute(lines[index]); result != kOk) {
             std::fprintf(stderr, "%s:%zu: %s (%u)\n", name.c_str(), index + 1,
-                         Explain(result, run.Slot().exError).c_str(), result);
+                         Explain(lines[index], result, run.Slot().exError).c_str(), result);
             return result;
         }
     }

@@ -157,7 +157,9 @@ TEST_F(ScriptRuns, AFailureIsOneLineAndTheExitCode) {
     }
     EXPECT_TRUE(Guest() == before);
     EXPECT_TRUE(Host().empty());
-    EXPECT_EQ(RunScript("CONNECT /Mode=Guest\nLOGOFF").exitCode, 80u) << "qovhost logs nobody off, and says so";
+    const Outcome logoff = RunScript("CONNECT /Mode=Guest\nLOGOFF");
+    EXPECT_EQ(logoff.exitCode, 80u) << "qovhost logs nobody off, and says so";
+    EXPECT_EQ(logoff.output, "test.kjs:2: I/O Error: the Host's application answered 17 (80)\n");
 
     host.Kill();
     EXPECT_THAT(RunScript(Connect(host.Address())).output,
