@@ -109,6 +109,14 @@ TEST_F(ScriptStatements, AConnectThatTheApplicationFailsOrIgnoresLeavesTheScript
     EXPECT_EQ(Requests(QOV_CMD_CONNECT_TEXT).at(0).connectText.text, temp / "host.kjc");
 }
 
+TEST_F(ScriptStatements, AFailedConnectIsTriedAgainAsOftenAsItSays) {
+    application.connectError = 20;
+    EXPECT_EQ(Run(kConnectByName + std::string(" /OnComError=1")), 81u);
+    EXPECT_EQ(script->exError, 20u);
+    EXPECT_EQ(Requests(QOV_CMD_CONNECT).size(), 2u);
+    EXPECT_THAT(logged, ElementsAre(StartsWith("CALL 0"), "CALLEND 81", StartsWith("CALL 0"), "CALLEND 81"));
+}
+
 TEST_F(ScriptStatements, CancelEndsEachWaitOnce) {
     const auto cancel = [&](const std::string& statement, const std::function<bool()>& when) {
         logged.clear();
