@@ -158,6 +158,9 @@ void ScriptConnect(Script& script) {
 }
 
 void ScriptConnectEnd(Script& script) {
+    // Without a Host there is no call to end: one that broke has had its end record already.
+    if (script.hostCount == 0)
+        return ScriptPostUser(script, QovResult::Ok);
     EndCall(script, {});
 }
 

@@ -68,6 +68,7 @@ TEST_F(ScriptStatements, EachGivesItsCodeForWhatItCannotDo) {
         EXPECT_EQ(Run(statement), code) << statement;
 
     EXPECT_THAT(logged, Contains("ERROR 1 FOO"));
+    EXPECT_THAT(logged, Not(Contains("CALLEND 0")));
     EXPECT_THAT(logged, Not(Contains(HasSubstr("comment"))));
     EXPECT_EQ(ScriptSendCommand(script, std::string(1656, ';')), QovResult::SyntaxError);
     EXPECT_EQ(ScriptSendCommand(script, "CANCEL"), QovResult::InvalidCommand);
