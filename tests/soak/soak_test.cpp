@@ -142,7 +142,7 @@ private:
     }
 
     // A source changed under the statement, which may have gone by the old version or by the new one. Returns the
-    // old version when that was sent whole.
+    // old version of a shrunk file when that was sent whole.
     std::optional<FileState> TakeOverTheChange(Trees& found) {
         const std::string& path = scenario_.victim;
         Trees& trees = scenario_.trees;
@@ -164,7 +164,7 @@ private:
         }
         if (scenario_.fault == Fault::Vanishes)
             ForgetFoldersEmptiedBy(path);
-        return copy == old ? std::optional(old) : std::nullopt;
+        return scenario_.fault == Fault::Shrinks && copy == old ? std::optional(old) : std::nullopt;
     }
 
     // Target folders are made for the files that arrive in them, so one whose only file went may never be made.
