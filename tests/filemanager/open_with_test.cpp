@@ -8,6 +8,7 @@
 #include "engine/util/path.h"
 #include "file_manager_fixture.h"
 #include "filemanager/openwith/command_line.h"
+#include "filemanager/openwith/programs.h"
 #include "filemanager/openwith/resource_ids.h"
 #include "filemanager/openwith/verbs.h"
 #include "script/resource_ids.h"
@@ -381,6 +382,19 @@ TEST_F(OpeningFiles, TheChooserListsApplicationsOrElseTheProgramsOfAllClasses) {
     Choose(chooser, IDC_OPEN_WITH_PROGRAMS, 4);
     Click(chooser, ZWL_IDOK);
     EXPECT_EQ(WaitForEditor(), file);
+}
+
+TEST_F(OpeningFiles, AProgramThatIsNotThereIsListedWithThePlainPicture) {
+    Register("missing\\shell\\open\\command", "C:\\nowhere\\missing.exe %1");
+    Register("present\\shell\\open\\command", "%SystemRoot%\\notepad.exe %1");
+    const std::vector<RegisteredProgram> programs = FindPrograms();
+    const auto iconOf = [&](std::string_view program) {
+        const auto found = std::ranges::find_if(
+            programs, [&](const auto& entry) { return entry.command.find(program) != std::string::npos; });
+        return found == programs.end() ? std::optional<bool>() : std::optional(static_cast<bool>(found->smallIcon));
+    };
+    EXPECT_EQ(iconOf("missing.exe"), std::optional(false));
+    EXPECT_EQ(iconOf("notepad.exe"), std::optional(true));
 }
 
 TEST_F(OpeningFiles, AnyOtherProgramCanBePickedFromTheDisk) {

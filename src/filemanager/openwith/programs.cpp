@@ -102,8 +102,10 @@ std::vector<RegisteredProgram> FindPrograms() {
         // The command of a class whose files run by themselves names no program.
         if (path.empty() || path.starts_with('%'))
             continue;
+        // A failed call may leave a handle in the record that is not ours to draw or destroy.
         SHFILEINFOA shell{};
-        SHGetFileInfoA(path.c_str(), 0, &shell, sizeof shell, SHGFI_ICON | SHGFI_SMALLICON | SHGFI_DISPLAYNAME);
+        if (!SHGetFileInfoA(path.c_str(), 0, &shell, sizeof shell, SHGFI_ICON | SHGFI_SMALLICON | SHGFI_DISPLAYNAME))
+            shell = {};
         RegisteredProgram program{std::move(command), FileDescription(path), UniqueIcon(shell.hIcon)};
         if (program.description.empty())
             program.description = shell.szDisplayName[0] ? FieldText(shell.szDisplayName) : QovPathSplitFile(path).file;

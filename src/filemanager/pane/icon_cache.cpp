@@ -51,9 +51,10 @@ std::string PatternOf(const std::string& extension) {
 std::pair<UniqueIcon, UniqueIcon> ShellIconsForFile(const std::string& pattern) {
     const auto fetch = [&](UINT size) {
         SHFILEINFOA info{};
-        SHGetFileInfoA(pattern.c_str(), FILE_ATTRIBUTE_NORMAL, &info, sizeof info,
-                       SHGFI_ICON | SHGFI_USEFILEATTRIBUTES | size);
-        return UniqueIcon(info.hIcon);
+        const bool found = SHGetFileInfoA(pattern.c_str(), FILE_ATTRIBUTE_NORMAL, &info, sizeof info,
+                                          SHGFI_ICON | SHGFI_USEFILEATTRIBUTES | size) != 0;
+        // A failed call may leave a handle in the record that is not ours.
+        return UniqueIcon(found ? info.hIcon : nullptr);
     };
     return {fetch(SHGFI_LARGEICON), fetch(SHGFI_SMALLICON)};
 }
