@@ -6,6 +6,7 @@
 #include "zwl/buttons.h"
 #include "zwl/items.h"
 #include "zwl/list_box.h"
+#include "zwl/system.h"
 
 namespace qov::test {
 namespace {
@@ -131,6 +132,20 @@ TEST_F(Browsing, MenuAndToolbarStayInStep) {
 
     Command(window, IDM_LAST_VERB + 2);
     EXPECT_TRUE(Ui().Call([&] { return IsWindow(window); })) << "an unknown command does nothing";
+}
+
+TEST_F(Browsing, ShrinkingStopsBeforeTheToolbarOrAStatusLineIsCut) {
+    Open();
+    const auto [client, details, status] = Ui().Call([&] {
+        SetWindowPos(window, nullptr, 0, 0, 120, 90, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        RECT area{};
+        GetClientRect(window, &area);
+        return std::tuple(area, ZWLGetItemRect(window, IDM_DETAILS), ZWLGetItemRect(window, IDC_REMOTE_STATUS));
+    });
+    EXPECT_LE(details.x + details.width, client.right);
+    EXPECT_LE(status.x + status.width, client.right);
+    EXPECT_LE(status.y + status.height, client.bottom);
+    EXPECT_GE(status.height, zwlSysInfo.charHeight);
 }
 
 TEST_F(Browsing, ProductKeysSelectWithInsertAndTabBetweenTheLists) {

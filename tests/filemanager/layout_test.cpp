@@ -6,6 +6,7 @@
 
 #include "filemanager/model/icon_slots.h"
 #include "filemanager/model/pane_id.h"
+#include "filemanager/model/toolbar_table.h"
 
 namespace qov {
 namespace {
@@ -48,6 +49,39 @@ TEST(WindowModel, RestrictedToolbarClosesTheScriptButtonsGap) {
     restricted.restricted = true;
     EXPECT_EQ(PlaceOf(restricted, IDM_SCRIPT), std::nullopt);
     EXPECT_EQ(PlaceOf(restricted, IDM_LOCAL), PlaceOf(kInput, IDM_SCRIPT));
+}
+
+TEST(WindowModel, SmallestWindowStillHoldsEveryButtonAndSomeRows) {
+    for (const bool toolbar : {true, false}) {
+        for (const bool statusLines : {true, false}) {
+            LayoutInput input = kInput;
+            input.toolbar = toolbar;
+            input.statusLines = statusLines;
+            input.client = SmallestClient(input);
+            const auto isShown = [&](uint16_t control) {
+                const bool isButton =
+                    std::ranges::any_of(kToolbar, [&](const auto& b) { return b.command == control; });
+                const bool isStatus =
+                    control == IDC_LEFT_STATUS || control == IDC_REMOTE_STATUS || control == IDC_SECOND_STATUS;
+                return (toolbar || !isButton) && (statusLines || !isStatus);
+            };
+            for (const auto& [control, frame] : PlaceControls(input)) {
+                if (!isShown(control))
+                    continue;
+                EXPECT_LE(frame.x + frame.width, input.client.width) << control;
+                EXPECT_LE(frame.y + frame.height, input.client.height) << control;
+            }
+            EXPECT_GE(PlaceOf(input, IDC_REMOTE_LIST)->height, 5 * input.character.height);
+            EXPECT_GE(PlaceOf(input, IDC_REMOTE_PATH)->width, 10 * input.character.width);
+            if (statusLines) {
+                EXPECT_GE(PlaceOf(input, IDC_LEFT_STATUS)->height, input.character.height);
+            }
+        }
+    }
+    LayoutInput wide = kInput;
+    wide.button.width = 40;
+    wide.client = SmallestClient(wide);
+    EXPECT_EQ(PlaceOf(wide, IDM_DETAILS)->x + 40 + 10, wide.client.width);
 }
 
 TEST(WindowModel, FullIconCacheGivesUpTheLeastRecentlyUsed) {

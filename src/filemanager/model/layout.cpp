@@ -19,6 +19,9 @@ constexpr int kBelowToolbar = 3;
 constexpr int kDriveComboCharacters = 6;
 constexpr int kComboArrowWidth = 20;
 constexpr int kStatusLinePadding = 5;
+constexpr int kSmallestPathCharacters = 12;
+constexpr int kStatusLineCharacters = 32;  // a selection of a few files and megabytes
+constexpr int kSmallestListRows = 4;       // and the column headers
 
 int ToPixels(uint16_t perMille, int screenExtent) {
     const int divisor = kPerMille * kPerMille / std::max<int>(perMille, 1);
@@ -40,14 +43,28 @@ void PlaceToolbar(const LayoutInput& input, std::vector<Placement>& placements) 
     }
 }
 
+int ListTop(const LayoutInput& input) {
+    const int captionTop = input.toolbar ? kToolbarTop + input.button.height + kBelowToolbar : 0;
+    const int comboTop = captionTop + input.character.height + kSpacing;
+    return comboTop + input.comboHeight + 2 * kSpacing;
+}
+
+int StatusRoom(const LayoutInput& input) {
+    return input.statusLines ? input.character.height + kStatusLinePadding : 0;
+}
+
+int DriveComboWidth(const LayoutInput& input) {
+    return kDriveComboCharacters * input.character.width + kComboArrowWidth;
+}
+
 void PlacePane(const LayoutInput& input, PaneId pane, std::vector<Placement>& placements) {
     const int width = std::max((input.client.width - kPaneGap) / 2, 0);
     const int x = pane == PaneId::Left ? 0 : width + kPaneGap;
     const int captionTop = input.toolbar ? kToolbarTop + input.button.height + kBelowToolbar : 0;
     const int comboTop = captionTop + input.character.height + kSpacing;
-    const int driveWidth = std::min(kDriveComboCharacters * input.character.width + kComboArrowWidth, width);
-    const int listTop = comboTop + input.comboHeight + 2 * kSpacing;
-    const int statusRoom = input.statusLines ? input.character.height + kStatusLinePadding : 0;
+    const int driveWidth = std::min(DriveComboWidth(input), width);
+    const int listTop = ListTop(input);
+    const int statusRoom = StatusRoom(input);
     const int listHeight = std::max(input.client.height - listTop - statusRoom, 0);
     const int statusTop = listTop + listHeight + kSpacing;
 
@@ -84,6 +101,21 @@ std::vector<Placement> PlaceControls(const LayoutInput& input) {
     for (const PaneId pane : kAllPanes)
         PlacePane(input, pane, placements);
     return placements;
+}
+
+Extent SmallestClient(const LayoutInput& input) {
+    int width = 0;
+    if (input.toolbar) {
+        std::vector<Placement> buttons;
+        PlaceToolbar(input, buttons);
+        // As much room after the last button as before the first.
+        width = buttons.back().frame.x + buttons.back().frame.width + kToolbarGroupGap;
+    }
+    const int pane = std::max(DriveComboWidth(input) + kSmallestPathCharacters * input.character.width,
+                              input.statusLines ? kStatusLineCharacters * input.character.width : 0);
+    width = std::max(width, 2 * pane + kPaneGap);
+    const int height = ListTop(input) + (kSmallestListRows + 1) * input.character.height + StatusRoom(input);
+    return {width, height};
 }
 
 }  // namespace qov

@@ -44,4 +44,8 @@ struct Placement {
 // Both right-hand panes get the same place. The Script button gets none in restricted mode.
 std::vector<Placement> PlaceControls(const LayoutInput& input);
 
+// The smallest client area in which the toolbar, the panes' boxes, a few rows and the status lines still fit. Its
+// own size in the input plays no part.
+Extent SmallestClient(const LayoutInput& input);
+
 }  // namespace qov

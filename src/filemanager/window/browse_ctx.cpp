@@ -1,5 +1,8 @@
 #include "filemanager/window/browse_ctx.h"
 
+#include <commctrl.h>
+
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -35,6 +38,19 @@ BOOL CALLBACK CloseSystemDialog(HWND window, LPARAM fileManager) {
     return TRUE;
 }
 
+// Below this size, the toolbar, the boxes and the status lines would be cut off.
+LRESULT CALLBACK KeepSmallestSize(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR) {
+    if (message == WM_GETMINMAXINFO) {
+        auto& limits = *reinterpret_cast<MINMAXINFO*>(lParam);
+        const SIZE smallest = BrowseSmallestFrame(window);
+        limits.ptMinTrackSize = {std::max(limits.ptMinTrackSize.x, smallest.cx),
+                                 std::max(limits.ptMinTrackSize.y, smallest.cy)};
+    } else if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(window, KeepSmallestSize, id);
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
 }  // namespace
 
 BrowseCtx::BrowseCtx(const QovBrowseParams& params) : Dialog(IDD_FILE_MANAGER), params_(params) {
@@ -56,6 +72,7 @@ void BrowseCtx::OnInit() {
     ZWLSetIcon(Window(), kSelf, IDI_FILE_MANAGER);
     SetCaption(std::string(FieldText(params_.remoteName)) + " - File Manager");
     BrowseToolbarInit(Window());
+    SetWindowSubclass(Window(), KeepSmallestSize, 0, 0);
     panes_.emplace(Window(), static_cast<PaneOwner&>(*this), params_);
     transfers_.emplace(*panes_, [this](HWND parent) { RunOptionsSheet(parent); });
     openWith_.emplace(Window(), (*panes_)[PaneId::Remote], *transfers_);

@@ -28,17 +28,33 @@ void BrowseToolbarInit(HWND window) {
     }
 }
 
-void BrowseLayout(HWND window) {
+namespace {
+
+LayoutInput LayoutInputOf(HWND window) {
     RECT client{};
     GetClientRect(window, &client);
     const ZWLRect button = ZWLGetItemRect(window, IDM_COPY);
-    const LayoutInput input{.client = {client.right, client.bottom},
-                            .character = {zwlSysInfo.charWidth, zwlSysInfo.charHeight},
-                            .button = {button.width, button.height},
-                            .comboHeight = ZWLListBox(window, IDC_LEFT_DRIVES).Height(),
-                            .toolbar = Options().showToolbar != 0,
-                            .statusLines = Options().showStatusBar != 0,
-                            .restricted = InitBlock().restrictedMode != 0};
+    return {.client = {client.right, client.bottom},
+            .character = {zwlSysInfo.charWidth, zwlSysInfo.charHeight},
+            .button = {button.width, button.height},
+            .comboHeight = ZWLListBox(window, IDC_LEFT_DRIVES).Height(),
+            .toolbar = Options().showToolbar != 0,
+            .statusLines = Options().showStatusBar != 0,
+            .restricted = InitBlock().restrictedMode != 0};
+}
+
+}  // namespace
+
+SIZE BrowseSmallestFrame(HWND window) {
+    const Extent client = SmallestClient(LayoutInputOf(window));
+    RECT frame{0, 0, client.width, client.height};
+    AdjustWindowRectEx(&frame, GetWindowLongA(window, GWL_STYLE), GetMenu(window) != nullptr,
+                       GetWindowLongA(window, GWL_EXSTYLE));
+    return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+void BrowseLayout(HWND window) {
+    const LayoutInput input = LayoutInputOf(window);
 
     for (const auto& [control, frame] : PlaceControls(input))
         ZWLSetItemRect(window, control, {frame.x, frame.y, frame.width, frame.height});
