@@ -148,6 +148,23 @@ TEST_F(Browsing, ShrinkingStopsBeforeTheToolbarOrAStatusLineIsCut) {
     EXPECT_GE(status.height, zwlSysInfo.charHeight);
 }
 
+TEST_F(Browsing, SystemKeysTabThroughTheBoxesAndListsOfBothPanes) {
+    Open();
+    const auto tabFrom = [&](int id) {
+        PressKey(window, id, VK_TAB);
+        return Ui().Call([&] {
+            HWND focus = GetFocus();
+            while (focus && GetParent(focus) != window)
+                focus = GetParent(focus);
+            return GetDlgCtrlID(focus);
+        });
+    };
+    const int order[] = {IDC_LEFT_DRIVES,   IDC_LEFT_PATH,   IDC_LEFT_LIST,
+                         IDC_REMOTE_DRIVES, IDC_REMOTE_PATH, IDC_REMOTE_LIST};
+    for (size_t step = 0; step < std::size(order); ++step)
+        EXPECT_EQ(tabFrom(order[step]), order[(step + 1) % std::size(order)]) << "after " << order[step];
+}
+
 TEST_F(Browsing, ProductKeysSelectWithInsertAndTabBetweenTheLists) {
     for (const char* name : {"a", "b", "c"})
         local.Write(name, "");
