@@ -50,8 +50,13 @@ void Purger::OnAbsent() {
 void Purger::Delete() {
     const std::string path(IsFolder() ? WithoutBackslash(item_.folder) : item_.Path());
     if (IsFolder()) {
-        if (KJDirRemove(path, job_.User()) == ERROR_SUCCESS)
-            job_.reporter.Deleted(LogType::FolderDeleted, path, ERROR_SUCCESS);
+        // A folder still holds what was kept in it, which has been reported already.
+        const DWORD error = KJDirRemove(path, job_.User());
+        if (error != ERROR_DIR_NOT_EMPTY && !IsNotFound(error)) {
+            job_.reporter.Deleted(LogType::FolderDeleted, path, error);
+            if (error)
+                job_.NoteFailure(FTErrorStatus(error));
+        }
         return End();
     }
 

@@ -1,6 +1,7 @@
 // No source goes before its copy is whole, a delta transfer that fails leaves the old target, and no failure passes
 // for success.
 #include "engine/job/incoming_file.h"
+#include "engine/job/open_files.h"
 #include "job_fixture.h"
 #include "support/random_bytes.h"
 
@@ -299,6 +300,18 @@ TEST_P(JobFailure, ANameThatCannotBeExpressedFailsThatItemOnly) {
     EXPECT_THAT(Questions(), ElementsAre(QovResult::OpenReadError, QovResult::OpenReadError));
     EXPECT_EQ(ReadTree(dir / "to\\" + deep), (Tree{{"a", "x"}}));
     EXPECT_TRUE(DeleteFileW(foreign.c_str()));
+}
+
+TEST_P(JobFailure, APurgeSaysWhenAFolderCannotGo) {
+    dir.MakeFolder("to");
+    const OpenFileClaim running = OpenFileClaim::FTOpenFileAdd(dir.Write("from\\busy\\1.TMP", "x"), FileUse::Temporary);
+    EXPECT_EQ(Run(kPurge), QovResult::Ok);
+    EXPECT_TRUE(dir.Has("from\\busy\\1.TMP"));
+
+    dir.MakeFolder("from\\locked");
+    const FileFault fault(FileOperation::RemoveFolder, "\\locked", ERROR_ACCESS_DENIED);
+    EXPECT_NE(Run(kPurge), QovResult::Ok);
+    EXPECT_TRUE(dir.Has("from\\locked"));
 }
 
 TEST_P(JobFailure, APurgeDeletesNothingOnAMistypedOrUnreadableSource) {
