@@ -98,12 +98,24 @@ constexpr MenuRow kKeysWithoutItem[] = {
     {IDM_PARENT_FOLDER, "", {ZWL_KEY_BACKSPACE}, {ZWL_KEY_BACKSPACE}},
 };
 
+// The names of the library's key codes from 4 on, as menus show them.
+constexpr uint32_t kFirstNamedKey = 4;
+constexpr const char* kKeyNames[] = {
+    "Break",        "Backspace", "Tab",    "Backtab",     "CR",       "Shift",       "Ctrl",
+    "Alt",          "AltGraf",   "Pause",  "Caps lock",   "Escape",   "Space",       "PgUp",
+    "PgDn",         "End",       "Home",   "Left Arrow",  "Up Arrow", "Right Arrow", "Down Arrow",
+    "Print Screen", "Insert",    "Delete", "Scroll Lock", "Num Lock", "Enter",       "Sys Req",
+};
+static_assert(kFirstNamedKey + std::size(kKeyNames) == ZWL_KEY_F1);
+
 std::string KeyName(uint32_t code) {
-    if (code >= ZWL_KEY_F1 && code <= ZWL_KEY_F12)
+    if (code < kFirstNamedKey)
+        return {};
+    if (code < ZWL_KEY_F1)
+        return kKeyNames[code - kFirstNamedKey];
+    if (code <= ZWL_KEY_F12)
         return 'F' + std::to_string(code - ZWL_KEY_F1 + 1);
     switch (code) {
-    case ZWL_KEY_ENTER: return "CR";
-    case ZWL_KEY_DELETE: return "Delete";
     case VK_MULTIPLY: return "*";
     case VK_ADD: return "+";
     case VK_SUBTRACT: return "-";
