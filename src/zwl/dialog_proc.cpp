@@ -66,6 +66,7 @@ bool OnInitDialog(HWND window, const ZWLDlgRec* given) {
     // Only now, so that no event comes before the first.
     dialog->proc = given->proc;
     dialog->Raise(ZWL_EV_INIT, AsParam(dialog->userData));
+    ZWLTakeOwnersIcon(window);
     dialog->afterInitPending = true;
     PostMessageA(window, ZWL_MSG_AFTERINIT, 0, 0);
 

@@ -128,6 +128,23 @@ void ZWLSetIcon(HWND window, int id, int resourceId) {
     }
 }
 
+void ZWLTakeOwnersIcon(HWND window) {
+    const auto iconOf = [](HWND of, WPARAM which) {
+        return reinterpret_cast<HICON>(SendMessageA(of, WM_GETICON, which, 0));
+    };
+    if ((GetWindowLongA(window, GWL_STYLE) & WS_CHILD) || iconOf(window, ICON_SMALL) || iconOf(window, ICON_BIG))
+        return;
+    for (HWND owner = GetWindow(window, GW_OWNER); owner; owner = GetWindow(owner, GW_OWNER)) {
+        const HICON big = iconOf(owner, ICON_BIG);
+        const HICON small = iconOf(owner, ICON_SMALL);
+        if (big || small) {
+            SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big ? big : small));
+            SendMessageA(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small ? small : big));
+            return;
+        }
+    }
+}
+
 void ZWLSetTimer(HWND window, int timer, unsigned milliseconds) {
     if (window)
         SetTimer(window, timer, milliseconds, nullptr);

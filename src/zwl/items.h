@@ -55,6 +55,8 @@ void ZWLSendToBottom(HWND window, int id);
 void ZWLSetIcon(HWND window, int id, HICON icon);
 // One of the module's icons, in both sizes. Nothing needs to be kept or freed.
 void ZWLSetIcon(HWND window, int id, int resourceId);
+// A top-level window without an icon takes its owner's, so that the windows of one program look alike.
+void ZWLTakeOwnersIcon(HWND window);
 
 void ZWLSetTimer(HWND window, int timer, unsigned milliseconds);
 void ZWLKillTimer(HWND window, int timer);

@@ -6,6 +6,7 @@
 #include "zwl/help.h"
 #include "zwl/internal/records.h"
 #include "zwl/internal/window_array.h"
+#include "zwl/items.h"
 #include "zwl/system.h"
 
 namespace qov {
@@ -44,6 +45,10 @@ public:
         header.hwndParent = layout.owner;
         header.hInstance = ZWLInstance();
         header.pszCaption = layout.caption.c_str();
+        if (layout.icon) {
+            header.dwFlags |= PSH_USEICONID;
+            header.pszIcon = MAKEINTRESOURCEA(layout.icon);
+        }
         header.nPages = pages.size();
         header.ppsp = pages.data();
         return PropertySheetA(&header);
@@ -69,6 +74,7 @@ void SheetPage::Attach(HWND window) {
     record->afterInitPending = true;
     record->Raise(ZWL_EV_INIT);
     PostMessageA(window, ZWL_MSG_AFTERINIT, 0, 0);
+    ZWLTakeOwnersIcon(GetParent(window));
 }
 
 bool SheetPage::OnSheetNotify(UINT code) {

@@ -47,6 +47,7 @@ struct SheetLayout {
     std::vector<SheetPage*> pages;  // They outlive the sheet.
     // A page is normally created when it is first shown. With this, all exist before the first OnAfterInit.
     bool createAllPages = false;
+    int icon = 0;  // a resource of the module's; without one, the sheet shows its owner's
 };
 
 // Positive when the sheet ended with OK, 0 with Cancel, negative when it could not be shown.

@@ -1,5 +1,6 @@
 #include "sample_dialog.h"
 #include "zwl/accelerators.h"
+#include "zwl/items.h"
 #include "zwl/menu.h"
 #include "zwl/property_sheet.h"
 #include "zwl/system.h"
@@ -183,6 +184,28 @@ TEST(Dialogs, ModelessSheetIsDestroyedOnceClosed) {
     Click(sheet, IDCANCEL);
     EXPECT_TRUE(WaitUntilClosed(sheet));
     EXPECT_EQ(ui.Call(ModelessSheet), nullptr);
+}
+
+TEST(Dialogs, WindowsWithoutAnIconShowTheirOwners) {
+    Texts log;
+    LoggingPage page(log, "page");
+    UiThread ui;
+    const auto iconOf = [](HWND window) { return SendMessageA(window, WM_GETICON, ICON_SMALL, 0); };
+    const HICON icon = LoadIconA(nullptr, IDI_QUESTION);
+    HWND owner = nullptr, sheet = nullptr;
+    ui.Call([&] {
+        owner = Dialog::OpenModeless(std::make_unique<SmallDialog>(log, "owner"), nullptr);
+        EXPECT_EQ(iconOf(owner), 0);
+        ZWLSetIcon(owner, kSelf, icon);
+        const HWND owned = Dialog::OpenModeless(std::make_unique<SmallDialog>(log, "owned"), owner);
+        EXPECT_EQ(iconOf(owned), reinterpret_cast<LRESULT>(icon));
+        sheet = OpenModelessSheet({"Sheet", owner, {&page}});
+    });
+    EXPECT_EQ(iconOf(sheet), reinterpret_cast<LRESULT>(icon));
+    Click(sheet, IDCANCEL);
+    EXPECT_TRUE(WaitUntilClosed(sheet));
+    ui.Call([&] { ZWLCloseDialog(owner, 0); });
+    EXPECT_TRUE(WaitUntilClosed(owner));
 }
 
 using Keys = SampleTest;

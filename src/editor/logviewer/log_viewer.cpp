@@ -27,6 +27,8 @@ public:
     explicit LogViewerProc(std::string fileName) : Dialog(IDD_LOG_VIEWER), fileName_(std::move(fileName)) {}
 
 private:
+    void OnInit() override { ZWLSetIcon(Window(), kSelf, IDI_LOG_VIEWER); }
+
     void OnAfterInit() override {
         SessLoadStepIcons(Window(), IDC_LOG_TREE);
         if (!fileName_.empty())

@@ -138,8 +138,10 @@ int RunOptionsSheet(HWND parent) {
     OptionsPageProc layout(OptionsPage::Layout, edited, readOnly);
     OptionsPageProc logging(OptionsPage::Logging, edited, readOnly);
 
-    SheetLayout sheet{
-        .caption = "File Manager - Options", .owner = parent, .pages = {&transfer, &confirmation, &layout}};
+    SheetLayout sheet{.caption = "File Manager - Options",
+                      .owner = parent,
+                      .pages = {&transfer, &confirmation, &layout},
+                      .icon = IDI_OPTIONS_SHEET};
     if (!init.restrictedMode)
         sheet.pages.push_back(&logging);
     const int result = RunPropertySheet(sheet);

@@ -26,6 +26,7 @@ public:
 
 private:
     void OnInit() override {
+        ZWLSetIcon(Window(), kSelf, IDI_KVR_SERVER);
         usable_ = odbc_.KvrDbLoad();
         if (!usable_) {
             for (const int id : {IDC_KVR_DSN, IDC_KVR_USER, IDC_KVR_PASSWORD, IDC_KVR_CHOOSE_DSN, IDC_KVR_LOGON})

@@ -206,7 +206,8 @@ void KvrShowStatusSheet(Server& server) {
     if (ModelessSheet())
         return;
     Pages& pages = CurrentPages().emplace(server);
-    SheetLayout layout = {.caption = "Halvo Security Server Status", .pages = {&pages.info, &pages.list}};
+    SheetLayout layout = {
+        .caption = "Halvo Security Server Status", .pages = {&pages.info, &pages.list}, .icon = IDI_KVR_SERVER};
     if (KvrSwitch("Debug"))
         layout.pages.insert(layout.pages.end(), {&pages.requests, &pages.trace});
     const HWND sheet = OpenModelessSheet(layout);
