@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "editor/document/global_settings.h"
 #include "editor/statements/statement_text.h"
 #include "editor/statements/transfer_form.h"
@@ -41,6 +43,39 @@ TEST(ScriptDocuments, AFileInNormalFormIsSavedAsItWasLoaded) {
     EXPECT_EQ(FormatScriptFile(loaded.document), file);
 }
 
+TEST(ScriptDocuments, StatementsWithoutADialogStayWhereTheyStoodAsTheyWereWritten) {
+    struct Kept {
+        size_t block;  // 0 for the top level
+        std::string line;
+        ScriptStepKind kind;
+    };
+    const Kept kept[] = {
+        {0, "global  Log=x.log   ;quiet", ScriptStepKind::Set},
+        {2, R"(browse "C:\My Files\" /First)", ScriptStepKind::UserCommand},
+        {2, "Inventory  a.xml", ScriptStepKind::UserCommand},
+        {2, "GLOBAL /Delta=No", ScriptStepKind::Set},
+        {0, "INVENTORY b.xml", ScriptStepKind::UserCommand},
+    };
+    const std::string file =
+        Joined({";Audit", ";*************************", "Script", "SET Timeout=5", "", kept[0].line, "", "CONNECT a",
+                kept[1].line, "COPY a b", kept[2].line, kept[3].line, "ConnectEnd", kept[4].line, "ScriptEnd"});
+    const LoadedScript loaded = LoadText(file);
+    EXPECT_EQ(loaded.errors, Lines{});
+    EXPECT_EQ(loaded.document.description, "Audit");
+    EXPECT_EQ(FormatScriptFile(loaded.document), file);
+
+    const EditorStep& root = loaded.document.root;
+    EXPECT_EQ(ChildTexts(root), (Lines{"Global Settings", kept[0].line, "CONNECT a", kept[4].line}));
+    EXPECT_EQ(ChildTexts(root.children.at(2)), (Lines{kept[1].line, "COPY a b", kept[2].line, kept[3].line}));
+    for (const Kept& statement : kept) {
+        const std::vector<EditorStep>& steps =
+            statement.block ? root.children.at(statement.block).children : root.children;
+        const auto step = std::ranges::find(steps, statement.line, &EditorStep::text);
+        ASSERT_NE(step, steps.end()) << statement.line;
+        EXPECT_EQ(step->kind, statement.kind) << statement.line;
+    }
+}
+
 TEST(ScriptDocuments, ALineIsNormalisedOnlyWhenThatKeepsItsMeaning) {
     const Lines asWritten = {"copy a b /OverwriteExisting=No", "move /Target=b /Source=a",
                              "DEL " + std::string(258, 'x')};
@@ -54,15 +89,17 @@ TEST(ScriptDocuments, ALineIsNormalisedOnlyWhenThatKeepsItsMeaning) {
 }
 
 TEST(ScriptDocuments, BadLinesAreReportedAndDropped) {
-    const LoadedScript loaded = LoadText(Joined({";x", "SET Delta=No", "Script", "FOO", "COPY a b", "ConnectEnd",
-                                                 "CONNECT /LoginPassword=00FF /Oops", "CONNECT a", "LOGOFF"}));
-    ASSERT_EQ(loaded.errors.size(), 6u);
+    const LoadedScript loaded =
+        LoadText(Joined({";x", "SET Delta=No", "Script", "FOO", "COPY a b", "BROWSE C:\\ /First", "ConnectEnd",
+                         "CONNECT /LoginPassword=00FF /Oops", "CONNECT a", "LOGOFF"}));
+    ASSERT_EQ(loaded.errors.size(), 7u);
     EXPECT_EQ(loaded.errors[0], "Syntax error: line 2 Error#: 300h - SET Delta=No");
     EXPECT_EQ(loaded.errors[1], "Syntax error: line 4 Error#: 204h - FOO");
     EXPECT_EQ(loaded.errors[2], "Syntax error: line 5 Error#: 302h - COPY a b");
-    EXPECT_EQ(loaded.errors[3].find("00FF"), std::string::npos);
-    EXPECT_EQ(loaded.errors[4], "Syntax error: line 10 Error#: 301h - LOGOFF");
-    EXPECT_EQ(loaded.errors[5], "Syntax error: line 10 Error#: 303h - LOGOFF");
+    EXPECT_EQ(loaded.errors[3], "Syntax error: line 6 Error#: 302h - BROWSE C:\\ /First");
+    EXPECT_EQ(loaded.errors[4].find("00FF"), std::string::npos);
+    EXPECT_EQ(loaded.errors[5], "Syntax error: line 11 Error#: 301h - LOGOFF");
+    EXPECT_EQ(loaded.errors[6], "Syntax error: line 11 Error#: 303h - LOGOFF");
     EXPECT_TRUE(loaded.isScript);
     EXPECT_EQ(ChildTexts(loaded.document.root), (Lines{"Global Settings", "CONNECT a"}));
     EXPECT_TRUE(IsYes(loaded.document.globals, SP_Delta));

@@ -60,12 +60,15 @@ private:
         case SCMD_XCONNECT:
         case SCMD_XCONNECTEND: return 0;
         case SCMD_NONE:
-        case SCMD_GLOBAL:
-        case SCMD_BROWSE:
-        case SCMD_INVENTORY:
             if (lineNumber_ == 1)
                 document_.description = line.comment;
             return 0;
+        case SCMD_BROWSE:  // it lists what a Host has
+            if (!inConnect_)
+                return kOutsideConnect;
+            [[fallthrough]];
+        case SCMD_GLOBAL:
+        case SCMD_INVENTORY: return KeepAsWritten();
         default:
             if (!inConnect_)
                 return kOutsideConnect;
@@ -84,6 +87,13 @@ private:
         const std::string statement = NormalisedStatement(line, text_);
         ScriptEditSetLine(document_, statement);
         return ScriptEditAddGlobal(document_, statement);
+    }
+
+    // No dialog edits these, so nothing would ever normalise them: they stay as the user wrote them.
+    uint32_t KeepAsWritten() {
+        EditorStep& parent = inConnect_ ? document_.root.children.back() : document_.root;
+        ScriptEditInsertLine(document_, text_, parent, parent.children.size());
+        return 0;
     }
 
     void Append(const CmdLine& line, EditorStep& parent) {

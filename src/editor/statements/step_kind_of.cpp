@@ -32,6 +32,9 @@ ScriptStepKind StepKindOf(std::string_view statement) {
     case SCMD_POWEROFF: return ScriptStepKind::PowerOff;
     case SCMD_LOCKWORKSTATION: return ScriptStepKind::Lock;
     case SCMD_USERCMD: return UserCommandKind(TextOf(ParsedOrEmpty(statement), SP_Source));
+    // Statements that have no dialog; they are run as they stand.
+    case SCMD_BROWSE:
+    case SCMD_INVENTORY: return ScriptStepKind::UserCommand;
     default: return ScriptStepKind::Placeholder;
     }
 }
