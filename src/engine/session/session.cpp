@@ -74,12 +74,16 @@ void Session::Handle(const CommMsg& message) {
             return link_->Reject();
         peerHello_ = message.As<FTHelloBody>();
         return OnHello();
-    case FTMSG_CONTEXT:
-        if (!IsSlot())
-            slotId_ = message.As<SlotMsg>().slotId;
-        return;
     case FTMSG_END:
     case FTMSG_IGNORED: return;
+    case FTMSG_CONTEXT:
+        // To a command manager it is one more command of its script, for the slot that it names.
+        if (peerHello_.kind != SessionKind::CommandManager) {
+            if (!IsSlot())
+                slotId_ = message.As<SlotMsg>().slotId;
+            return;
+        }
+        [[fallthrough]];
     default:
         if (service_)
             service_->OnMessage(message);

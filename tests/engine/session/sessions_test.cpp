@@ -293,9 +293,12 @@ TEST_F(CommandManager, HasTenSlotsWhichAHangUpFrees) {
 
     FloodService::slotsHungUp = 0;
     script.Send(FTMSG_HANGUP);
-    script.Send(FTMSG_CANCEL, SlotMsg{*ids.begin()});
-    const auto result = script.Expect<ResultMsg>();
-    EXPECT_EQ(std::tuple(ToCode(result.result), result.request, result.slotId), std::tuple(32u, 33u, *ids.begin()));
+    for (const FTMsgCode code : {FTMSG_CANCEL, FTMSG_CONTEXT}) {
+        script.Send(code, SlotMsg{*ids.begin()});
+        const auto result = script.Expect<ResultMsg>();
+        EXPECT_EQ(std::tuple(ToCode(result.result), result.request, result.slotId), std::tuple(32u, 33u, *ids.begin()))
+            << code;
+    }
     EXPECT_EQ(FloodService::slotsHungUp, 10);
     EXPECT_NE(OpenSlot(), 0u);
 }
