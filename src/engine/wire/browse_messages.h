@@ -185,7 +185,8 @@ struct DeleteRequest {
 template <class Io>
 void Marshal(Io& io, DeleteRequest& m) {
     io(m.flags);
-    if (!Io::kReads || io.remaining() > 0)
+    // An answer in the dialogue is the flags alone.
+    if (Io::kReads ? io.remaining() > 0 : m.flags.has(DeleteFlag::Start))
         io.string(m.path);
 }
 

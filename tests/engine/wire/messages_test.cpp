@@ -51,6 +51,8 @@ TEST(WireFormat, GoldenBytes) {
     ExpectBytes(Encode(IconReply{}), "1400 0200 0000");
     ExpectBytes(Encode(DeleteReply{DeleteReplyKind::NotAllowed, QovResult::NoWriteRight}),
                 "1700 0C00 00000300 0F000000 00000000");
+    ExpectBytes(Encode(DeleteRequest{DeleteFlag::Start, "a"}), "1700 0600 01000000 6100");
+    ExpectBytes(Encode(DeleteRequest{DeleteFlag::Skip}), "1700 0400 20000000");
     ExpectBytes(Encode(StatusMsg{7, LogType::ReadOpen, QovResult::Ok, 9}),
                 "2600 1100 07000000 03000000 00000000 09000000 00");
     ExpectBytes(Encode(AnswerMsg{7, AnswerFlag::AllFiles, kOverwriteAll}), "2A00 0800 07000000 0100F000");
