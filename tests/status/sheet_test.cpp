@@ -224,7 +224,10 @@ TEST_F(StatusSheet, CancelWaitsForTheScriptAndTheNextCopyWorks) {
     ShowWindow(sheet, SW_RESTORE);
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowEnabled(session.owner); }));
 
+    // The sheet waits for the script however often it is asked.
     Click(sheet, IDCANCEL);
+    Click(sheet, IDCANCEL);
+    EXPECT_TRUE(IsWindow(sheet));
     relay.Resume();
     EXPECT_EQ(AnswerMessageBox("QOV Error"), "Transfer cancelled");
     Dismiss(sheet);
