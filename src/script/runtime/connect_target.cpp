@@ -26,7 +26,7 @@ constexpr TextParameter kProfileTexts[] = {
     {SP_Name, &ConnectTarget::host, sizeof(ConnectFields::host) - 1},
     {SP_GWName, &ConnectTarget::gateway, sizeof(ConnectFields::gateway) - 1},
     {SP_Profile, &ConnectTarget::profile, sizeof(ConnectFields::profile) - 1},
-    {SP_LoginName, &ConnectTarget::loginName, sizeof(ConnectFields::loginName)},
+    {SP_LoginName, &ConnectTarget::loginName, sizeof(ConnectFields::loginName) - 1},
     {SP_LoginPassword, &ConnectTarget::loginPassword, kScrambledPasswordLength},
     {SP_LoginDomain, &ConnectTarget::loginDomain, sizeof(ConnectFields::domain) - 1},
 };

@@ -53,6 +53,7 @@ TEST_F(ScriptStatements, EachGivesItsCodeForWhatItCannotDo) {
         {"CONNECT /Mode=CommProfile /Profile=Pigeon /Name=x", 1},
         {kConnectByName + std::string(" /LoginPassword=secret"), 1},
         {kConnectByName + std::string(" /LoginName=") + std::string(33, 'x'), 1},
+        {kConnectByName + std::string(" /LoginName=") + std::string(32, 'x'), 1},
         {"CONNECT missing.kjc /OnComError=9", 81},
         {"RUN no-such-program.exe /Guest", 80},
         {"xCONNECT nobody", 81},
