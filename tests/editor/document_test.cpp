@@ -57,11 +57,11 @@ TEST(ScriptDocuments, StatementsWithoutADialogStayWhereTheyStoodAsTheyWereWritte
         {0, "INVENTORY b.xml", ScriptStepKind::UserCommand},
     };
     const std::string file =
-        Joined({";Audit", ";*************************", "Script", "SET Timeout=5", "", kept[0].line, "", "CONNECT a",
+        Joined({";Round", ";*************************", "Script", "SET Timeout=5", "", kept[0].line, "", "CONNECT a",
                 kept[1].line, "COPY a b", kept[2].line, kept[3].line, "ConnectEnd", kept[4].line, "ScriptEnd"});
     const LoadedScript loaded = LoadText(file);
     EXPECT_EQ(loaded.errors, Lines{});
-    EXPECT_EQ(loaded.document.description, "Audit");
+    EXPECT_EQ(loaded.document.description, "Round");
     EXPECT_EQ(FormatScriptFile(loaded.document), file);
 
     const EditorStep& root = loaded.document.root;
