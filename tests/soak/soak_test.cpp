@@ -163,24 +163,24 @@ private:
             found.target.files.erase(path);
         }
         if (scenario_.fault == Fault::Vanishes)
-            ForgetFoldersEmptiedBy(path);
+            NoteFolderEmptiedBy(path);
         return scenario_.fault == Fault::Shrinks && copy == old ? std::optional(old) : std::nullopt;
     }
 
-    // Target folders are made for the files that arrive in them, so one whose only file went may never be made.
-    void ForgetFoldersEmptiedBy(const std::string& path) {
-        Snapshot& source = scenario_.trees.source;
-        for (size_t end = path.rfind('\\'); end != path.npos; end = path.rfind('\\', end - 1)) {
-            const std::string folder = path.substr(0, end + 1);
-            const auto file = source.files.lower_bound(folder);
-            const auto inner = source.folders.upper_bound(folder);
-            const bool holdsFiles = file != source.files.end() && file->first.starts_with(folder);
-            const bool holdsFolders = inner != source.folders.end() && inner->starts_with(folder);
-            if (!holdsFiles && !holdsFolders)
-                source.folders.erase(folder);
-            if (end == 0)
-                break;
-        }
+    // A target folder is made for the first thing that arrives in it, so one whose only file went may or may not be
+    // there after the first run.
+    void NoteFolderEmptiedBy(const std::string& path) {
+        const size_t end = path.rfind('\\');
+        if (end == path.npos)
+            return;
+        const std::string folder = path.substr(0, end + 1);
+        const Snapshot& source = scenario_.trees.source;
+        const auto file = source.files.lower_bound(folder);
+        const auto inner = source.folders.upper_bound(folder);
+        const bool holdsFiles = file != source.files.end() && file->first.starts_with(folder);
+        const bool holdsFolders = inner != source.folders.end() && inner->starts_with(folder);
+        if (!holdsFiles && !holdsFolders)
+            uncertainFolder_ = folder;
     }
 
     // A source that changed after it was sent leaves the first run to be judged by the version that it sent.
@@ -190,6 +190,11 @@ private:
             before.source.files[scenario_.victim] = *sent;
             if (found.source.files.contains(scenario_.victim))
                 found.source.files[scenario_.victim] = *sent;
+        }
+        if (uncertainFolder_) {
+            for (std::set<std::string>* folders :
+                 {&before.source.folders, &before.target.folders, &found.target.folders})
+                folders->erase(*uncertainFolder_);
         }
         ExpectDone(scenario_.statement, before, found);
     }
@@ -201,6 +206,7 @@ private:
     const std::string source_ = dir_ / "from\\";
     const std::string target_ = dir_ / "to\\";
     const std::string statement_ = scenario_.statement.Text(source_, target_);
+    std::optional<std::string> uncertainFolder_;
 };
 
 TEST(Soak, NothingIsLostAndASecondRunConverges) {
