@@ -52,6 +52,25 @@ TEST_F(LocalJobs, DeleteTakesWhatThePatternAndTheRulesAllow) {
     EXPECT_FALSE(dir.Has("kept.htm"));
 }
 
+TEST_F(LocalJobs, AProtectedFileIsKeptUnlessItsKindIsAllowed) {
+    const struct {
+        FileAttribute attribute;
+        DeleteFlag allowed;
+    } cases[] = {
+        {FileAttribute::ReadOnly, DeleteFlag::ReadOnlyFiles},
+        {FileAttribute::Hidden, DeleteFlag::HiddenFiles},
+        {FileAttribute::System, DeleteFlag::SystemFiles},
+    };
+    for (const auto& [attribute, allowed] : cases) {
+        const std::string file = dir.Write("f", "x");
+        SetAttributes(file, attribute);
+        EXPECT_EQ(Delete("f", kDeleteRules.without(allowed)), QovResult::Ok);
+        EXPECT_TRUE(dir.Has("f")) << +static_cast<uint8_t>(attribute);
+        EXPECT_EQ(Delete("f", kFiles | allowed), QovResult::Ok);
+        EXPECT_FALSE(dir.Has("f")) << +static_cast<uint8_t>(attribute);
+    }
+}
+
 TEST_F(LocalJobs, ADocumentIsOpenedThroughTheShellAndAwaited) {
     const std::string document = dir.Write("two words.bat", "@echo opened>" + dir / "proof");
     QovRunJob job;
