@@ -317,7 +317,7 @@ TEST_F(OpeningFiles, TheRowMenuOffersEachVerbOnceAndRunsTheChosenOne) {
     remote.Write("a.qt", "");
     Open("read");
 
-    EXPECT_EQ(RowMenu(Remote, {"a.qt"}), AboveRowCommands({}));
+    EXPECT_EQ(RowMenu(Remote, {"a.qt"}), AboveRowCommands({"Open With...", "-"}));
     EXPECT_EQ(RowMenu(Left, {"folder"}), AboveRowCommands({}));
     EXPECT_EQ(RowMenu(Left, {"a.qt", "b.qt"}), AboveRowCommands({"Open With...", "-"}));
     Select(Left, {"a.qt"});

@@ -50,8 +50,10 @@ void OpenWith::OpenWithMenu(const BrowsePane& pane, POINT onScreen) {
     const uint32_t selectedRows = pane.List().SumSelection().rows;
     if (selectedRows == 0)
         return;
-    const auto file = pane.Client().May({Right::Read, Right::Write}) ? FirstSelectedFile(pane) : std::nullopt;
-    offer_ = file && selectedRows == 1 ? Offer{FileOf(pane, *file), OpenWithGetVerbs(file->extension)} : Offer{};
+    // The registered verbs only where the file may also be written back; a program can be chosen for any file.
+    const auto file = FirstSelectedFile(pane);
+    const bool offerVerbs = file && selectedRows == 1 && pane.Client().May({Right::Read, Right::Write});
+    offer_ = offerVerbs ? Offer{FileOf(pane, *file), OpenWithGetVerbs(file->extension)} : Offer{};
     TrackRowMenu(window_, offer_.verbs, file.has_value(), onScreen);
 }
 
