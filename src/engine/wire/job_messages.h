@@ -55,8 +55,8 @@ struct StatusMsg {
     uint32_t value = 0;  // by status: a Windows error, or a number of bytes
     std::string text;
 
-    // LogType::ReadOpen has no path. Its size has 40 bits, the top eight of which travel as one byte in place of the
-    // text, with no terminator; here they are kept as the text.
+    // LogType::ReadOpen has no path. Its size has 40 bits, the top eight of which travel as the first byte of the
+    // text; here they are kept as the text. A body that ends with that byte is read as well.
     uint64_t FileSize() const { return uint64_t{static_cast<uint8_t>(text[0])} << 32 | value; }
     void SetFileSize(QovInt64 size) {
         const auto top = static_cast<char>(size.high);
@@ -70,7 +70,7 @@ void Marshal(Io& io, StatusMsg& m) {
     io(m.slotId, m.kind, m.status, m.value);
     if (Io::kReads && io.remaining() == 0)
         return;
-    if (m.kind != LogType::ReadOpen)
+    if (!Io::kReads || m.kind != LogType::ReadOpen)
         return io.string(m.text);
     auto top = static_cast<uint8_t>(m.text.empty() ? 0 : m.text[0]);
     io(top);

@@ -105,8 +105,9 @@ TEST(WireFormat, TheLengthDecidesWhatIsOptional) {
     StatusMsg opened{.kind = LogType::ReadOpen};
     opened.SetFileSize(0x8100000005);
     const auto status = Encode(opened);
-    EXPECT_EQ(BodyOf(status).size(), 17u) << "the top byte has no terminator";
+    EXPECT_EQ(BodyOf(status).size(), 18u) << "the top byte is a text with its terminator";
     EXPECT_EQ(CommMsgDecode<StatusMsg>(BodyOf(status))->FileSize(), 0x8100000005u);
+    EXPECT_EQ(CommMsgDecode<StatusMsg>(BodyOf(status).first(17))->FileSize(), 0x8100000005u);
     EXPECT_EQ(CommMsgDecode<StatusMsg>(BodyOf(status).first(16))->FileSize(), 5u);
 }
 
