@@ -1,5 +1,7 @@
 #include "engine/browse/delete_dialogue.h"
 
+#include <utility>
+
 #include "engine/files/name_rules.h"
 #include "engine/files/names.h"
 #include "engine/util/path.h"
@@ -8,6 +10,23 @@ namespace qov {
 namespace {
 
 constexpr DeleteFlags kAnswers = {DeleteFlag::NewRules, DeleteFlag::Skip, DeleteFlag::Delete, DeleteFlag::Retry};
+
+// The rules that let a file go without a question, in the order in which they are applied.
+constexpr std::pair<QovResult, DeleteFlag> kChecks[] = {{QovResult::FileExists, DeleteFlag::Files},
+                                                        {QovResult::ReadOnlyFile, DeleteFlag::ReadOnlyFiles},
+                                                        {QovResult::HiddenFile, DeleteFlag::HiddenFiles},
+                                                        {QovResult::SystemFile, DeleteFlag::SystemFiles}};
+
+// The checks that a file had passed when it was asked about. A failure came after all of them.
+DeleteFlags PassedBefore(QovResult question) {
+    DeleteFlags passed;
+    for (const auto& [result, rule] : kChecks) {
+        if (result == question)
+            break;
+        passed |= rule;
+    }
+    return passed;
+}
 
 }  // namespace
 
@@ -65,7 +84,7 @@ void DeleteDialogue::OnFileAnswer(DeleteFlags answer) {
     else if (answer.hasAny({DeleteFlag::Delete, DeleteFlag::Retry}))
         Delete();
     else
-        DeleteIfAllowed();
+        DeleteIfAllowed(PassedBefore(asked_));  // New rules, for what the file has not passed yet.
 }
 
 void DeleteDialogue::Step() {
@@ -107,8 +126,8 @@ void DeleteDialogue::OnTree() {
         TellOfError(error, walk_->Folder());
 }
 
-void DeleteDialogue::DeleteIfAllowed() {
-    if (const QovResult objection = walk_->Objection(flags_); objection != QovResult::Ok)
+void DeleteDialogue::DeleteIfAllowed(DeleteFlags passed) {
+    if (const QovResult objection = walk_->Objection(flags_ | passed); objection != QovResult::Ok)
         AskAboutFile(objection, ERROR_SUCCESS);
     else
         Delete();
@@ -121,6 +140,7 @@ void DeleteDialogue::Delete() {
 
 void DeleteDialogue::AskAboutFile(QovResult result, DWORD error) {
     state_ = State::AskedAboutFile;
+    asked_ = result;
     if (session_.PeerHello().features.has(Feature::FileDetails))
         FTBrowseReplyDeleteItem(result, error);
     else

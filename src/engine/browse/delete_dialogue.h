@@ -43,7 +43,7 @@ private:
     void OnFolderAnswer(DeleteFlags answer);
     void OnFileAnswer(DeleteFlags answer);
 
-    void DeleteIfAllowed();
+    void DeleteIfAllowed(DeleteFlags passed = {});
     void Delete();
     void AskAboutFile(QovResult result, DWORD error);
     void TellOfError(DWORD error, const std::string& path);
@@ -55,6 +55,7 @@ private:
 
     FTrans& session_;
     State state_ = State::Idle;
+    QovResult asked_ = QovResult::Ok;  // about the current file
     DeleteFlags flags_;
     std::string topFolder_;
     std::optional<DeleteWalk> walk_;

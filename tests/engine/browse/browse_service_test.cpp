@@ -192,6 +192,7 @@ TEST_F(Browsing, DeletingAFileAsksWhatTheRulesLeaveOpen) {
     Enter();
     EXPECT_EQ(Delete({}, "a."), "20000 36 a");
     EXPECT_EQ(Delete({DeleteFlag::NewRules, DeleteFlag::Files}), "20000 37 a");
+    EXPECT_EQ(Delete(DeleteFlag::NewRules), "20000 37 a");  // What the file has passed is not asked again.
     EXPECT_EQ(Delete(DeleteFlag::Skip), "10008 0 ");
     EXPECT_EQ(Delete(DeleteFlag::Files, "a."), "20000 37 a");
     EXPECT_EQ(Delete(DeleteFlag::Cancel), "50000 0 ");
@@ -214,6 +215,13 @@ TEST_F(Browsing, AFailedDeletionCanBeTriedAgain) {
     inUse.reset();
     EXPECT_EQ(Delete(DeleteFlag::Retry), "10000 0 ");
     EXPECT_FALSE(dir.Has("a.txt"));
+
+    // New rules after a failure judge the files that follow; this one has passed every check.
+    inUse.reset(CreateFileA(dir.Write("b.txt", "").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    EXPECT_EQ(Delete(kNoQuestions, "b.txt"), "20000 80 b.txt");
+    inUse.reset();
+    EXPECT_EQ(Delete(DeleteFlag::NewRules), "10000 0 ");
+    EXPECT_FALSE(dir.Has("b.txt"));
 }
 
 TEST_F(Browsing, ASkippedFolderKeepsAllThatIsBelowIt) {
