@@ -43,10 +43,16 @@ void PlaceToolbar(const LayoutInput& input, std::vector<Placement>& placements) 
     }
 }
 
+int CaptionTop(const LayoutInput& input) {
+    return input.toolbar ? kToolbarTop + input.button.height + kBelowToolbar : 0;
+}
+
+int ComboTop(const LayoutInput& input) {
+    return CaptionTop(input) + input.character.height + kSpacing;
+}
+
 int ListTop(const LayoutInput& input) {
-    const int captionTop = input.toolbar ? kToolbarTop + input.button.height + kBelowToolbar : 0;
-    const int comboTop = captionTop + input.character.height + kSpacing;
-    return comboTop + input.comboHeight + 2 * kSpacing;
+    return ComboTop(input) + input.comboHeight + 2 * kSpacing;
 }
 
 int StatusRoom(const LayoutInput& input) {
@@ -60,8 +66,8 @@ int DriveComboWidth(const LayoutInput& input) {
 void PlacePane(const LayoutInput& input, PaneId pane, std::vector<Placement>& placements) {
     const int width = std::max((input.client.width - kPaneGap) / 2, 0);
     const int x = pane == PaneId::Left ? 0 : width + kPaneGap;
-    const int captionTop = input.toolbar ? kToolbarTop + input.button.height + kBelowToolbar : 0;
-    const int comboTop = captionTop + input.character.height + kSpacing;
+    const int captionTop = CaptionTop(input);
+    const int comboTop = ComboTop(input);
     const int driveWidth = std::min(DriveComboWidth(input), width);
     const int listTop = ListTop(input);
     const int statusRoom = StatusRoom(input);
