@@ -68,13 +68,19 @@ TEST_F(LogViewer, OnlyAnotherLogReplacesTheTree) {
 }
 
 TEST_F(LogViewer, AMissingFileIsReportedAndNoChoiceClosesIt) {
+    // The box and the chooser come over the viewer, which stands behind them already.
     result_ = ui_->Start([this] { return QovLogDialog(nullptr, (folder_ / "missing.log").c_str()); });
+    WaitForWindow("QOV Error");
+    EXPECT_NE(FindTopWindow("QOV Log Viewer"), nullptr);
     EXPECT_EQ(AnswerMessageBox("QOV Error"), "Error opening log file.");
     Click(WaitForWindow("QOV Log Viewer"), ZWL_IDCANCEL);
     EXPECT_EQ(result_.get(), 4301u);
 
     result_ = ui_->Start([] { return QovLogDialog(nullptr, nullptr); });
-    Click(WaitForWindow("Open"), IDCANCEL);
+    const HWND chooser = WaitForWindow("Open");
+    Settle(chooser);
+    EXPECT_NE(FindTopWindow("QOV Log Viewer"), nullptr);
+    Click(chooser, IDCANCEL);
     EXPECT_EQ(result_.get(), 4301u);
 }
 

@@ -30,6 +30,10 @@ private:
     void OnInit() override { ZWLSetIcon(Window(), kSelf, IDI_LOG_VIEWER); }
 
     void OnAfterInit() override {
+        // A modal dialog would be shown only once its queue is empty; the file chooser and the error boxes belong
+        // over the viewer.
+        ZWLShowItem(Window(), kSelf, true);
+        UpdateWindow(Window());
         SessLoadStepIcons(Window(), IDC_LOG_TREE);
         if (!fileName_.empty())
             Open(fileName_);
