@@ -2,6 +2,8 @@
 
 #include <prsht.h>
 
+#include <algorithm>
+
 #include "common/basics/guarded.h"
 #include "zwl/help.h"
 #include "zwl/internal/records.h"
@@ -26,10 +28,11 @@ void CreateEveryPage(HWND sheet) {
 // The only one outside a page that knows its procedure.
 class SheetBuilder {
 public:
-    static INT_PTR Show(const SheetLayout& layout, DWORD flags) {
+    static INT_PTR Show(const SheetLayout& layout, DWORD flags, bool* accepted = nullptr) {
         std::vector<PROPSHEETPAGEA> pages;
         for (SheetPage* page : layout.pages) {
             page->createsOtherPages_ = layout.createAllPages && pages.empty();
+            page->accepted_ = accepted;
             PROPSHEETPAGEA& described = pages.emplace_back();
             described.dwSize = sizeof described;
             described.dwFlags = ZWLHasHelpFile() ? PSP_HASHELP : PSP_DEFAULT;
@@ -51,7 +54,12 @@ public:
         }
         header.nPages = pages.size();
         header.ppsp = pages.data();
-        return PropertySheetA(&header);
+        const INT_PTR result = PropertySheetA(&header);
+        if (accepted) {
+            for (SheetPage* page : layout.pages)
+                page->accepted_ = nullptr;
+        }
+        return result;
     }
 };
 
@@ -80,9 +88,20 @@ void SheetPage::Attach(HWND window) {
 bool SheetPage::OnSheetNotify(UINT code) {
     LONG_PTR result = 0;
     switch (code) {
-    case PSN_APPLY: result = OnApply() ? PSNRET_NOERROR : PSNRET_INVALID_NOCHANGEPAGE; break;
+    case PSN_APPLY: {
+        // The pages are asked in order until one refuses, so the last answer is the sheet's.
+        const bool accepted = OnApply();
+        if (accepted_)
+            *accepted_ = accepted;
+        result = accepted ? PSNRET_NOERROR : PSNRET_INVALID_NOCHANGEPAGE;
+        break;
+    }
     case PSN_QUERYCANCEL: result = !OnQueryCancel(); break;
-    case PSN_RESET: OnReset(); break;
+    case PSN_RESET:
+        if (accepted_)
+            *accepted_ = false;
+        OnReset();
+        break;
     case PSN_SETACTIVE:
         ZWLHelpHookOn(helpId_);
         OnSetActive();
@@ -114,7 +133,11 @@ INT_PTR SheetPage::PageProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 int RunPropertySheet(const SheetLayout& layout) {
-    return SheetBuilder::Show(layout, 0);
+    bool accepted = false;
+    const INT_PTR result = SheetBuilder::Show(layout, 0, &accepted);
+    if (result < 0)
+        return -1;
+    return accepted ? static_cast<int>(std::max<INT_PTR>(result, IDOK)) : 0;
 }
 
 HWND OpenModelessSheet(const SheetLayout& layout) {

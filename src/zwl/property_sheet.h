@@ -39,6 +39,8 @@ private:
     bool OnSheetNotify(UINT code);
 
     bool createsOtherPages_ = false;
+    // While a modal sheet runs: whether its pages' last answer was to accept OK.
+    bool* accepted_ = nullptr;
 };
 
 struct SheetLayout {
@@ -50,7 +52,8 @@ struct SheetLayout {
     int icon = 0;  // a resource of the module's; without one, the sheet shows its owner's
 };
 
-// Positive when the sheet ended with OK, 0 with Cancel, negative when it could not be shown.
+// Positive when the sheet ended with OK, 0 with Cancel, negative when it could not be shown. OK is what the pages
+// accepted, whatever PropertySheet answers: that counts only the pages that have reported a change.
 int RunPropertySheet(const SheetLayout& layout);
 
 // The process has one modeless sheet at a time. ZWLIsDialogMessage serves its keys, and destroys it once it has been

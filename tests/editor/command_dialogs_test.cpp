@@ -259,6 +259,19 @@ TEST_F(CommandDialogs, AnUntouchedSheetKeepsEverySwitchAndRefusesAnInvalidDate) 
     EXPECT_EQ(Finish(sheet, IDOK), "COPY  a b /D=2024-02-28 /S");
 }
 
+// PropertySheet may answer 0 after OK, when no page has reported a change; a sheet that is gone once its pages have
+// accepted OK stands for that.
+TEST_F(CommandDialogs, OkKeepsTheStatementWhateverPropertySheetAnswers) {
+    const HWND sheet = Edit("COPY a b", "Copy dialog");
+    SelectPage(sheet, kCopy);
+    Check(sheet, IDC_COPY_SUBFOLDERS);
+    ui_->Call([=] {
+        EXPECT_TRUE(PropSheet_Apply(sheet));
+        DestroyWindow(sheet);
+    });
+    EXPECT_EQ(result_.get(), "COPY  a b /S");
+}
+
 TEST_F(CommandDialogs, GlobalSettingsChangeOnlyOnOk) {
     for (const int button : {IDCANCEL, IDOK}) {
         EXPECT_EQ(ChildTexts(document_.Settings()), Lines{});

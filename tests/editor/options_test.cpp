@@ -88,6 +88,20 @@ TEST_F(OptionsSheet, DefaultResetsOnePageAndOnlyOnOk) {
     }
 }
 
+// PropertySheet may answer 0 after OK, when no page has reported a change; a sheet that is gone once its pages have
+// accepted OK stands for that.
+TEST_F(OptionsSheet, OkKeepsTheEditsWhateverPropertySheetAnswers) {
+    const uint8_t delta = Options().useDelta;
+    const HWND sheet = Open();
+    Click(sheet, IDC_OPTION_DELTA);
+    ui_->Call([=] {
+        EXPECT_TRUE(PropSheet_Apply(sheet));
+        DestroyWindow(sheet);
+    });
+    EXPECT_GT(result_.get(), 0);
+    EXPECT_EQ(Options().useDelta, !delta);
+}
+
 TEST_F(OptionsSheet, AnEmptyLogNameTurnsLoggingOff) {
     Options().logAppend = 1;
     const HWND sheet = Open();

@@ -175,6 +175,36 @@ TEST(Dialogs, SheetCreatesEveryPageAndStaysWhileOneRefuses) {
     EXPECT_GT(result.get(), 0);
 }
 
+// PropertySheet itself may answer 0 after OK, for it counts only the pages that have reported a change; a sheet that
+// is gone once its pages have accepted OK stands for that here.
+TEST(Dialogs, SheetEndsWithOkOnlyWhenItsPagesAcceptedIt) {
+    enum class Ending { Ok, Cancel, RefusedThenCancel, AcceptedThenGone };
+    const std::pair<Ending, bool> endings[] = {{Ending::Ok, true},
+                                               {Ending::Cancel, false},
+                                               {Ending::RefusedThenCancel, false},
+                                               {Ending::AcceptedThenGone, true}};
+    for (const auto& [ending, ok] : endings) {
+        Texts log;
+        LoggingPage first(log, "first"), second(log, "second");
+        first.accepts = true;
+        second.accepts = ending != Ending::RefusedThenCancel;
+        UiThread ui;
+        auto result = ui.Start([&] { return RunPropertySheet({"Sheet", nullptr, {&first, &second}, true}); });
+        const HWND sheet = WaitForWindow("Sheet");
+        if (ending == Ending::AcceptedThenGone) {
+            ui.Call([&] {
+                EXPECT_TRUE(PropSheet_Apply(sheet));
+                DestroyWindow(sheet);
+            });
+        }
+        if (ending == Ending::Ok || ending == Ending::RefusedThenCancel)
+            Click(sheet, IDOK);
+        if (ending == Ending::Cancel || ending == Ending::RefusedThenCancel)
+            Click(sheet, IDCANCEL);
+        EXPECT_EQ(result.get() > 0, ok) << static_cast<int>(ending);
+    }
+}
+
 TEST(Dialogs, ModelessSheetIsDestroyedOnceClosed) {
     Texts log;
     LoggingPage page(log, "page");
