@@ -152,7 +152,7 @@ void Observe(DialogRecord& dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_ACTIVATE) {
         const bool active = LOWORD(wParam) != WA_INACTIVE;
         if (SetWindowActive(dialog.window, active) && active)
-            ZWLHelpHookOn(dialog.helpId);
+            ZWLHelpHookOn(dialog.window, dialog.helpId);
     } else if (message == WM_WINDOWPOSCHANGED) {
         OnPositionChanged(dialog, *reinterpret_cast<const WINDOWPOS*>(lParam));
     } else if (message == WM_SYSCOMMAND) {

@@ -1,5 +1,6 @@
 #include "zwl/help.h"
 
+#include <atomic>
 #include <string>
 
 #include "common/basics/owned.h"
@@ -7,13 +8,11 @@
 namespace qov {
 namespace {
 
-// HTML Help's commands.
-constexpr UINT kDisplayIndex = 0x02;
-constexpr UINT kHelpContext = 0x0F;
-
 using HtmlHelpFunction = HWND WINAPI(HWND caller, const char* file, UINT command, DWORD_PTR data);
 
 std::string helpFile;
+std::atomic<HelpViewer*> viewer;
+HWND activeDialog;
 uint32_t activeContext;
 
 // The library stays loaded, for its windows outlive the call.
@@ -23,7 +22,18 @@ HtmlHelpFunction* LoadHtmlHelp() {
     return FindProcedure<HtmlHelpFunction>(LoadLibraryA((std::string(folder) + "\\hhctrl.ocx").c_str()), "HtmlHelpA");
 }
 
+HWND ShowInHtmlHelp(HelpCommand command, uint32_t topic) {
+    static HtmlHelpFunction* const htmlHelp = LoadHtmlHelp();
+    if (!htmlHelp)
+        return nullptr;
+    return htmlHelp(GetDesktopWindow(), helpFile.c_str(), static_cast<UINT>(command), topic);
+}
+
 }  // namespace
+
+void ZWLSetHelpViewer(HelpViewer* given) {
+    viewer = given;
+}
 
 bool ZWLSetHelpFile(std::string_view path) {
     helpFile = path;
@@ -40,16 +50,22 @@ bool ZWLHasHelpFile() {
 HWND ZWLHelp(int context) {
     if (!ZWLHasHelpFile())
         return nullptr;
-    static HtmlHelpFunction* const htmlHelp = LoadHtmlHelp();
-    if (!htmlHelp)
-        return nullptr;
-
     const uint32_t topic = context == kHelpIndex ? 0 : context == kHelpActiveDialog ? activeContext : context;
-    return htmlHelp(GetDesktopWindow(), helpFile.c_str(), topic ? kHelpContext : kDisplayIndex, topic);
+    const HelpCommand command = topic ? HelpCommand::Topic : HelpCommand::Index;
+    HelpViewer* const shown = viewer;
+    return shown ? shown->Show(helpFile.c_str(), command, topic) : ShowInHtmlHelp(command, topic);
 }
 
-void ZWLHelpHookOn(uint32_t context) {
+void ZWLHelpHookOn(HWND dialog, uint32_t context) {
+    activeDialog = dialog;
     activeContext = context;
+}
+
+void ZWLHelpHookOff(HWND dialog) {
+    if (dialog != activeDialog)
+        return;
+    activeDialog = nullptr;
+    activeContext = 0;
 }
 
 }  // namespace qov

@@ -103,9 +103,10 @@ bool SheetPage::OnSheetNotify(UINT code) {
         OnReset();
         break;
     case PSN_SETACTIVE:
-        ZWLHelpHookOn(helpId_);
+        ZWLHelpHookOn(Window(), helpId_);
         OnSetActive();
         break;
+    case PSN_KILLACTIVE: ZWLHelpHookOff(Window()); return false;
     case PSN_HELP: OnHelp(); break;
     default: return false;
     }
@@ -119,6 +120,9 @@ INT_PTR SheetPage::PageProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             reinterpret_cast<SheetPage*>(reinterpret_cast<const PROPSHEETPAGEA*>(lParam)->lParam)->Attach(window);
             return TRUE;
         }
+        // Cancel ends the sheet without a PSN_KILLACTIVE.
+        if (message == WM_DESTROY)
+            ZWLHelpHookOff(window);
         auto* page = static_cast<SheetPage*>(static_cast<Dialog*>(ZWLGetUserData(window)));
         if (page && message == WM_NOTIFY && page->OnSheetNotify(reinterpret_cast<const NMHDR*>(lParam)->code))
             return TRUE;
