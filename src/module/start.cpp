@@ -23,16 +23,19 @@ namespace {
 
 constexpr Services kServices = {.browse = MakeBrowseService, .job = MakeJobService};
 
+// A name that cannot be completed leaves no help file, rather than an earlier call's.
 void RegisterHelpFile(std::string_view name) {
     char path[2 * MAX_PATH];
-    if (CopyText(path, name) && PxrCompletePath(path, sizeof path))
-        ZWLSetHelpFile(path);
+    const bool completed = CopyText(path, name) && PxrCompletePath(path, sizeof path);
+    ZWLSetHelpFile(completed ? path : "");
 }
 
 QovInitResult Initialize(const QovInitBlock& block) {
     static constinit bool listening = false;
 
     StoreInitBlock(block);
+    // Each call may name another.
+    RegisterHelpFile(FieldText(block.helpFile));
     if (listening)
         return QOV_INIT_OK;
 
@@ -43,7 +46,6 @@ QovInitResult Initialize(const QovInitBlock& block) {
             std::ignore = QovSharedAreaOpen(SharedAreaMode::Create, Role());
         MarkInitialized();
         OpenScriptRequestWindow();
-        RegisterHelpFile(FieldText(block.helpFile));
     }
     listening = FTransStartListening(kServices);
     return listening ? QOV_INIT_OK : QOV_INIT_NO_MEMORY;

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "zwl/buttons.h"
+#include "zwl/help.h"
 #include "zwl/items.h"
 #include "zwl/menu.h"
 
@@ -41,6 +42,8 @@ void BrowseUpdateToolbar(PaneSet& panes) {
     Enable(window, {IDM_SELECT_ALL, IDM_SELECT_BY, IDM_INVERT_SELECTION}, pane.List().HasItems());
     Enable(window, {IDM_NEW_FOLDER}, pane.FolderIsOpen());
     BrowseUpdateSyncClone(panes);
+    // As grey as every dialog's Help button while there is nothing to show.
+    Enable(window, {IDM_HELP_TOPICS}, ZWLHasHelpFile());
 
     Check(window, IDM_AUTO_ARRANGE, pane.List().Sort().autoArrange);
     Check(window, IDM_LOCAL, panes.LocalMode());
