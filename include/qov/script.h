@@ -24,6 +24,9 @@ enum QovScriptAnswer {
     QOV_SCRIPT_BUSY = 4
 };
 
+// What "SCRIPTEND" gives, beside a QovScriptAnswer, when the log could not be written. QovErrorString names them.
+enum QovScriptLogFailure { QOV_SCRIPT_LOG_NOT_OPENED = 10, QOV_SCRIPT_LOG_NOT_WRITTEN = 11 };
+
 // The status of a script while a statement is queued or running.
 #define QOV_SCRIPT_RUNNING 0xFFFFFFFFu
 
@@ -117,6 +120,7 @@ QOV_ASSERT_SIZE(QovSharedArea, 53854);
 //   GET PROGRESS  Returns a percentage.
 //   CANCEL        Ends the running statement.
 //   SCRIPTEND     Hangs up, writes the log and ends the id. A running statement gives QOV_SCRIPT_BUSY and ends first.
-//                 Off the scripts' own thread it waits for the log, and gives 10 or 11 when that could not be written.
+//                 Off the scripts' own thread it waits for the log however long that takes, and then gives 0 or a
+//                 QovScriptLogFailure; QOV_SCRIPT_UNREACHABLE when the scripts' process went before it could tell.
 // Anything else is a statement. It returns a QovScriptAnswer or, accepted with QOV_SCRIPT_WAIT, its result.
 QOV_API uint32_t QOV_CALL QovScriptExecute(uint32_t handle, const char* command);

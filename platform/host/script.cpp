@@ -144,7 +144,9 @@ int RunScript(const std::string& name, const std::vector<std::string>& lines) {
     ScriptRun run;
     const uint32_t result = RunLines(run, name, lines);
     const uint32_t logResult = run.End();
-    if (logResult != kOk)
+    if (logResult == QOV_SCRIPT_UNREACHABLE)
+        std::fprintf(stderr, "%s: whether the log was written is unknown (%u)\n", name.c_str(), logResult);
+    else if (logResult != kOk)
         std::fprintf(stderr, "%s: %s (%u)\n", name.c_str(), QovErrorString(logResult), logResult);
     return static_cast<int>(std::min<uint32_t>(result != kOk ? result : logResult, kHighestExitCode));
 }

@@ -2,7 +2,9 @@
 #include <gmock/gmock.h>
 #include <qov/script.h>
 
+#include <atomic>
 #include <bit>
+#include <future>
 
 #include "support/files.h"
 #include "support/process.h"
@@ -29,6 +31,36 @@ void Age(const std::string& path, int hours) {
     GetSystemTimeAsFileTime(&now);
     SetWriteTicks(path, std::bit_cast<int64_t>(now) - hours * kTicksPerHour);
 }
+
+// A log file that takes nothing in until it is closed: its writer is as slow as the test likes.
+class StuckLog {
+public:
+    StuckLog() { ConnectNamedPipe(pipe_.get(), &connection_); }
+
+    const std::string& Name() const { return name_; }
+
+    // Whether the writer has opened it.
+    bool Opened() const {
+        const auto limit = std::chrono::duration_cast<std::chrono::milliseconds>(kPatience);
+        return WaitForSingleObject(connected_.get(), static_cast<DWORD>(limit.count())) == WAIT_OBJECT_0;
+    }
+
+    // The writer's write then fails.
+    void Close() {
+        DisconnectNamedPipe(pipe_.get());
+        pipe_.reset();
+    }
+
+private:
+    static inline std::atomic<int> count = 0;
+
+    const std::string name_ =
+        "\\\\.\\pipe\\stuck-log-" + std::to_string(GetCurrentProcessId()) + '-' + std::to_string(++count);
+    const UniqueHandle connected_{CreateEventA(nullptr, TRUE, FALSE, nullptr)};
+    OVERLAPPED connection_{.hEvent = connected_.get()};
+    UniqueHandle pipe_{CreateNamedPipeA(name_.c_str(), PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED, PIPE_TYPE_BYTE, 1, 1,
+                                        1, 0, nullptr)};
+};
 
 class ScriptRuns : public testing::Test {
 protected:
@@ -191,6 +223,37 @@ TEST_F(ScriptRuns, ALogThatCannotBeWrittenFailsTheRun) {
     EXPECT_EQ(outcome.exitCode, 10u);
     EXPECT_EQ(outcome.output, "test.kjs: Error opening log file (10)\n");
     EXPECT_EQ(RunScript(set + "\nCOPY a b").exitCode, 9u);
+}
+
+// The log is written last, and only the writer can say whether it is whole.
+TEST_F(ScriptRuns, TheEndWaitsForTheLogForAsLongAsItsWriterLives) {
+    // Far longer than writing a log takes, so that a caller who gave up early would be seen to.
+    constexpr DWORD kSlowWrite = 7000;
+    {
+        StuckLog log;
+        temp.Write("slow.kjs", "SET Log=" + log.Name());
+        ChildProcess run(QovHostPath(), "script slow.kjs", {}, temp.Path());
+        ASSERT_TRUE(log.Opened());
+        EXPECT_EQ(WaitForSingleObject(run.Handle(), kSlowWrite), static_cast<DWORD>(WAIT_TIMEOUT));
+        log.Close();
+        EXPECT_EQ(run.Wait(), 11u);
+        EXPECT_EQ(run.Output(), "slow.kjs: Error writing log file (11)\n");
+    }
+
+    // A Guest that goes while it writes a borrowed script's log leaves that log's fate unknown.
+    const StuckLog log;
+    const std::string started = "RUN \"cmd.exe /c md " + temp / "started" + "\" /Guest\nWAIT 01:00:00 /Delay";
+    ChildProcess guest(QovHostPath(), "script " + temp.Write("endless.kjs", started));
+    ASSERT_TRUE(WaitUntil([&] { return temp.Has("started"); }));
+    const uint32_t id = QovScriptExecute(QOV_SCRIPT_WAIT | QOV_SCRIPT_NO_PROMPTS, "SCRIPT");
+    ASSERT_EQ(QovScriptExecute(id, ("SET Log=" + log.Name()).c_str()), 0u);
+
+    auto ended = std::async(std::launch::async, [id] { return QovScriptExecute(id, "SCRIPTEND"); });
+    ASSERT_TRUE(log.Opened());
+    EXPECT_EQ(ended.wait_for(std::chrono::milliseconds(kSlowWrite)), std::future_status::timeout);
+    guest.Kill();
+    ASSERT_EQ(ended.wait_for(kPatience), std::future_status::ready);
+    EXPECT_EQ(ended.get(), static_cast<uint32_t>(QOV_SCRIPT_UNREACHABLE));
 }
 
 // This process never calls QovInit: it borrows a Guest that is busy with a script of its own.

@@ -24,9 +24,6 @@ namespace {
 // A waiting call is woken by the slot's event; this is how often it looks whether the owner is still there.
 constexpr DWORD kOwnerCheckMilliseconds = 500;
 
-// "SCRIPTEND" waits for the log to be written, but not for ever: the owner's thread may be waiting for the caller.
-constexpr DWORD kEndMilliseconds = 5000;
-
 using AreaView = std::shared_ptr<QovSharedArea>;
 
 uint64_t ToNumber(QovByteCount count) {
@@ -104,15 +101,19 @@ public:
             return QOV_SCRIPT_BUSY;
         }
         const DWORD ownerThread = GetWindowThreadProcessId(Owner(), nullptr);
-        if (ownerThread == 0 || ownerThread == GetCurrentThreadId())
+        if (ownerThread == GetCurrentThreadId())
             return QOV_SCRIPT_ACCEPTED;
-        while (IsOurs() && WaitForSingleObject(event_.get(), kEndMilliseconds) == WAIT_OBJECT_0) {
+
+        // However long the log takes to write, only its own result says whether it was written.
+        while (IsOurs()) {
+            if (WaitForSingleObject(event_.get(), kOwnerCheckMilliseconds) != WAIT_OBJECT_0 && !IsWindow(Owner()))
+                return QOV_SCRIPT_UNREACHABLE;
         }
 
         // The freed slot holds the result of writing the log, until the next script takes it.
         const uint32_t logResult = Status();
         if (logResult == QOV_SCRIPT_RUNNING || slot_.eventNumber != eventNumber_)
-            return QOV_SCRIPT_ACCEPTED;
+            return QOV_SCRIPT_UNREACHABLE;
         return logResult;
     }
 
