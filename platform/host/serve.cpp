@@ -8,6 +8,10 @@
 namespace qovhost {
 namespace {
 
+// The results with which a Host refuses a job for want of a right.
+constexpr uint32_t kNoReadRight = 14;
+constexpr uint32_t kNoWriteRight = 15;
+
 QovRights ParseRights(std::string_view list) {
     QovRights granted{};
     for (size_t start = 0; start <= list.size();) {
@@ -25,13 +29,24 @@ QovRights ParseRights(std::string_view list) {
     return granted;
 }
 
+// What became of a program that the peer asked to run.
+std::string JobText(const QovAppMsg& message) {
+    const std::string program = message.job.text;
+    const uint32_t result = message.job.result;
+    if (result == kNoReadRight || result == kNoWriteRight)
+        return "asked to run " + program + ": refused";
+    if (result != 0)
+        return "a job failed: " + program + ": " + QovErrorString(result) + " (" + std::to_string(result) + ')';
+    return "started a job: " + program;
+}
+
 void Report(QovAppMsg& message) {
     const auto print = [&](const std::string& what) { PrintLine(EndpointText(PeerOf(message)) + ' ' + what); };
     const auto refuse = [&](const std::string& what) { print("asked " + what + ": refused"); };
 
     switch (message.command) {
     case QOV_CMD_PEER: print(message.value ? "connected" : "left"); break;
-    case QOV_CMD_JOB: print(std::string("started a job: ") + message.job.text); break;
+    case QOV_CMD_JOB: print(JobText(message)); break;
     case QOV_CMD_LOGOFF: refuse("to log off"); break;
     case QOV_CMD_RESTART: refuse("to restart"); break;
     case QOV_CMD_POWEROFF: refuse("to power off"); break;

@@ -35,6 +35,27 @@ TEST(Serve, SaysWhenItsPortIsTaken) {
     EXPECT_THAT(second.output, HasSubstr("cannot listen on " + first.Address()));
 }
 
+TEST(Serve, SaysWhetherItRanAProgramOrRefused) {
+    const TempDir temp;
+    const struct {
+        const char* rights;
+        DWORD exitCode;
+        const char* report;
+    } cases[] = {
+        {"read,write,run", 0, " started a job: cmd.exe /c rem\n"},
+        {"read,write", 15, " asked to run cmd.exe /c rem: refused\n"},
+    };
+    for (const auto& [rights, exitCode, report] : cases) {
+        const HostProcess host(rights);
+        temp.Write("run.kjs", "CONNECT /Mode=CommProfile /Profile=TCP /Name=\"" + host.Address() +
+                                  "\"\nRUN \"cmd.exe /c rem\" /Timeout=60\nCONNECTEND\n");
+        EXPECT_EQ(RunQovHost("script run.kjs", {}, temp.Path()).exitCode, exitCode) << rights;
+        ASSERT_TRUE(host.WaitForLine("cmd.exe /c rem")) << rights;
+        EXPECT_THAT(host.Output(), HasSubstr(report)) << rights;
+        EXPECT_EQ(host.Output().find(" a job") == std::string::npos, exitCode != 0) << host.Output();
+    }
+}
+
 TEST(Serve, AnswersOnlyAPeerWithTheSameKey) {
     const HostProcess host;
     PxrAddress address;
