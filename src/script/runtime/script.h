@@ -49,7 +49,6 @@ struct Statement {
     LocalTime deadline;
     FTMsgCode replyCode = FTMSG_NONE;
     bool oneJobMayFindNothing = false;  // see SyncsOneFile
-    bool cannotPurge = false;           // see ClonesWithoutPurge
 
     Outcome pending;                  // what it ends with once the jobs, or the application, have finished
     std::optional<Outcome> deferred;  // replaces the result: the reason for a cancel that the script made itself

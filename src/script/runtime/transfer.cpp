@@ -92,12 +92,12 @@ void ScriptStartTransfer(Script& script) {
 
     if (script.hostCount == 0)
         return ScriptPostUser(script, QovResult::LinkState);
+    const auto forward = ForwardJob(line, settings);
+    if (!forward || ClonesWithoutPurge(command, *forward))
+        return ScriptPostUser(script, QovResult::SyntaxError);
     if (NeedsTwoSessions(command) && script.hostCount == 1)
         return ScriptOpenSession(script, settings.encryption2);
 
-    const auto forward = ForwardJob(line, settings);
-    if (!forward)
-        return ScriptPostUser(script, QovResult::SyntaxError);
     const QovResult allowed = CheckTransferRights(command, *forward, script.managerHello, script.hosts[0].hello);
     if (allowed != QovResult::Ok)
         return ScriptPostUser(script, allowed);
@@ -105,7 +105,6 @@ void ScriptStartTransfer(Script& script) {
     script.questions = {.rules = settings.transferFlags & kJobRules};
     script.current.pending = {};
     script.current.oneJobMayFindNothing = SyncsOneFile(command, *forward);
-    script.current.cannotPurge = ClonesWithoutPurge(command, *forward);
     script.current.awaiting = Awaiting::Jobs;
     StartJob(script, 0, *forward);
     if (const auto backward = BackwardJob(command, *forward))
@@ -125,8 +124,6 @@ void ScriptOnJobResult(Script& script, const JobResult& result) {
         outcome = {result.result, result.extended};
     if (std::ranges::any_of(script.hosts, &ScriptHostEntry::busy))
         return;
-    if (outcome.result == QovResult::Ok && script.current.cannotPurge)
-        outcome = {QovResult::FileNotFound};
     ScriptPostUser(script, outcome);
 }
 

@@ -30,8 +30,8 @@ std::optional<JobStartMsg> BackwardJob(ScriptCommandId command, const JobStartMs
 // nothing to send, and that is no failure.
 bool SyncsOneFile(ScriptCommandId command, const JobStartMsg& forward);
 
-// Whether the statement clones a set of files into a folder that it gives no pattern for. Nothing is searched there,
-// so nothing is purged, and the folder may be no clone afterwards.
+// Whether the statement clones a set of files into a folder that it gives no pattern for. Nothing would be searched
+// there, so nothing purged, and the folder would be no clone afterwards: such a statement is refused.
 bool ClonesWithoutPurge(ScriptCommandId command, const JobStartMsg& forward);
 
 // The hellos hold what this machine and what the host have granted.

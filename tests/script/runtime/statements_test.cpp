@@ -302,11 +302,18 @@ TEST_F(ScriptStatements, ATransferIntoItsOwnSourceIsRefused) {
     EXPECT_EQ(Run(Transfer("COPY", "a\\*.*", "ab\\", "/S")), 0u);
 }
 
-TEST_F(ScriptStatements, ACloneThatCouldNotPurgeIsNoSuccess) {
+TEST_F(ScriptStatements, ACloneThatCouldNotPurgeIsRefusedBeforeAnyJob) {
     temp.Write("a\\one.txt", "one");
     temp.Write("b\\extra.txt", "extra");
     ASSERT_EQ(Run(kConnect), 0u);
-    EXPECT_EQ(Run(Transfer("CLONE", "a\\*.*", "b\\")), 35u);
+    for (const char* target : {"b\\", "b\\."}) {
+        logged.clear();
+        EXPECT_EQ(Run(Transfer("CLONE", "a\\*.*", target)), 1u) << target;
+        EXPECT_THAT(logged, ElementsAre(StartsWith("CLONE 1 "))) << target;
+        EXPECT_EQ(script->hostCount, 1u) << "no second session either";
+    }
+    EXPECT_EQ(ReadTree(temp / "b"), (Tree{{"extra.txt", "extra"}}));
+
     EXPECT_EQ(Run(Transfer("CLONE", "a\\one.txt", "b\\")), 0u);
     EXPECT_EQ(ReadTree(temp / "b"), (Tree{{"extra.txt", "extra"}, {"one.txt", "one"}}));
 }
