@@ -56,11 +56,19 @@ struct Statement {
     ScriptCommandId Command() const { return CmdLineGetCommandId(line); }
 };
 
+// How long an OnError retry waits before its file is tried again: whatever failed gets a moment to pass.
+constexpr unsigned kRetryPauseMilliseconds = 1000;
+
+// The script window's timers: a tick every second, and one retry pause for each host.
+constexpr int kTickTimer = 1;
+constexpr int kFirstRetryTimer = 2;
+
 // What the questions about a transfer's files have settled so far.
 struct QuestionState {
     struct Retries {
         std::string file;
         uint32_t count = 0;
+        bool pausing = false;  // the retry is answered when the pause ends
     };
 
     JobFlags rules;
@@ -136,6 +144,7 @@ void ScriptOnGuestPost(Script& script, WPARAM wParam, LPARAM lParam);
 void ScriptStartTransfer(Script& script);
 void ScriptOnJobResult(Script& script, const JobResult& result);
 void ScriptOnQuestion(Script& script, const FileQuestion& question);
+void ScriptEndRetryPause(Script& script, size_t host);
 
 // commands.cpp: the statements that are one request and one reply, or need no host.
 void ScriptSet(Script& script);

@@ -14,7 +14,6 @@
 namespace qov {
 namespace {
 
-constexpr int kTickTimer = 1;
 constexpr unsigned kTickMilliseconds = 1000;
 
 void ScriptExecStatement(Script& script) {
@@ -131,7 +130,9 @@ private:
         }
     }
 
-    void OnTimer(int) override {
+    void OnTimer(int timer) override {
+        if (timer >= kFirstRetryTimer && timer < kFirstRetryTimer + static_cast<int>(kMaxScriptHosts))
+            return ScriptEndRetryPause(script, static_cast<size_t>(timer - kFirstRetryTimer));
         const Statement& statement = script.current;
         if (statement.awaiting == Awaiting::Deadline && LocalNow() >= statement.deadline)
             ScriptPostUser(script, QovResult::Ok);

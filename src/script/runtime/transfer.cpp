@@ -71,8 +71,11 @@ void AnswerByPolicy(Script& script, size_t host, const FileQuestion& question) {
     QuestionState::Retries& retries = script.questions.retries[host];
     if (retries.file != script.stats[host].sourceName)
         retries = {script.stats[host].sourceName};
-    if (retries.count++ < RetryCount(policy))
-        return Answer(script, host, AnswerFlag::Retry);
+    if (retries.count++ < RetryCount(policy)) {
+        // A timer, not a sleep: the script's thread, and a cancel, go on meanwhile.
+        retries.pausing = true;
+        return ZWLSetTimer(script.scriptWindow, kFirstRetryTimer + static_cast<int>(host), kRetryPauseMilliseconds);
+    }
 
     script.current.deferred = {QovResult::IoError, question.result.systemError};
     ScriptRequestCancel(script);
@@ -125,6 +128,15 @@ void ScriptOnJobResult(Script& script, const JobResult& result) {
     if (std::ranges::any_of(script.hosts, &ScriptHostEntry::busy))
         return;
     ScriptPostUser(script, outcome);
+}
+
+void ScriptEndRetryPause(Script& script, size_t host) {
+    ZWLKillTimer(script.scriptWindow, kFirstRetryTimer + static_cast<int>(host));
+    // A cancel, or the statement's end, has taken the question's place.
+    if (!std::exchange(script.questions.retries[host].pausing, false) || script.current.awaiting != Awaiting::Jobs ||
+        script.current.cancel != CancelState::None)
+        return;
+    Answer(script, host, AnswerFlag::Retry);
 }
 
 void ScriptOnQuestion(Script& script, const FileQuestion& question) {

@@ -2,6 +2,7 @@
 #include <rurov.h>
 
 #include <atomic>
+#include <chrono>
 
 #include "../script_fixture.h"
 #include "common/basics/owned.h"
@@ -267,6 +268,40 @@ TEST_F(ScriptStatements, OnErrorDecidesAboutAFileThatCannotBeRead) {
         EXPECT_THAT(logged, Contains(StartsWith("FILE ROPEN 80")).Times(attempts)) << policy;
         EXPECT_EQ(temp.Has("b\\2.txt"), result == 0);
     }
+}
+
+// Notes when each try to read a file fails.
+class ScriptRetries : public ScriptFixture {
+protected:
+    using Clock = std::chrono::steady_clock;
+    static constexpr std::chrono::milliseconds kPause{kRetryPauseMilliseconds};
+
+    void OnRecord(const LogRecord& record, std::optional<size_t>) override {
+        if (record.type == LogType::ReadOpen && record.error == QovResult::IoError)
+            failedTries.push_back(Clock::now());
+    }
+
+    std::vector<Clock::time_point> failedTries;
+};
+
+TEST_F(ScriptRetries, OnErrorTriesAgainAfterAPauseThatACancelCutsShort) {
+    const UniqueHandle locked(
+        CreateFileA(temp.Write("a\\1.txt", "one").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_EQ(Run(kConnect), 0u);
+
+    EXPECT_EQ(Run(Transfer("COPY", "a\\*.*", "b\\", "/OnError=2")), 80u);
+    ASSERT_EQ(failedTries.size(), 3u);
+    for (size_t i = 1; i < failedTries.size(); ++i)
+        EXPECT_GE(failedTries[i] - failedTries[i - 1], kPause * 9 / 10) << "try " << i + 1;
+
+    failedTries.clear();
+    Start(Transfer("COPY", "a\\*.*", "b\\", "/OnError=9"));
+    ASSERT_TRUE(WaitUntil([&] { return !failedTries.empty(); }));
+    const Clock::time_point cancelled = Clock::now();
+    EXPECT_EQ(ScriptSendCommand(script, "CANCEL"), QovResult::Ok);
+    EXPECT_EQ(Finish(), 5u);
+    EXPECT_LT(Clock::now() - cancelled, kPause);
+    EXPECT_EQ(failedTries.size(), 1u);
 }
 
 TEST_F(ScriptStatements, ASyncReportsTheFailureOfEitherJob) {
