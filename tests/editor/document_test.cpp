@@ -76,6 +76,16 @@ TEST(ScriptDocuments, StatementsWithoutADialogStayWhereTheyStoodAsTheyWereWritte
     }
 }
 
+TEST(ScriptDocuments, IntegersAreReadAndWrittenAcrossTheUnsignedRange) {
+    const std::string script = Joined({";", ";*************************", "Script",
+                                       "SET Encryption1=3000000000 /Encryption2=4294967295", "", "ScriptEnd"});
+    const LoadedScript loaded = LoadText(script);
+    EXPECT_EQ(loaded.errors, Lines{});
+    EXPECT_EQ(FormatScriptFile(loaded.document), script);
+    EXPECT_EQ(*CmdLineGetInt(loaded.document.globals, SP_Encryption1), 3000000000u);
+    EXPECT_EQ(*CmdLineGetInt(loaded.document.globals, SP_Encryption2), 4294967295u);
+}
+
 TEST(ScriptDocuments, ALineIsNormalisedOnlyWhenThatKeepsItsMeaning) {
     const Lines asWritten = {"copy a b /OverwriteExisting=No", "move /Target=b /Source=a",
                              "DEL " + std::string(258, 'x')};

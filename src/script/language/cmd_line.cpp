@@ -22,7 +22,7 @@ CmdResult<std::string> ValueText(const CmdValue& value) {
     if (const auto* yes = std::get_if<bool>(&value))
         return YesNo(*yes);
     if (const auto* number = std::get_if<uint32_t>(&value))
-        return std::to_string(static_cast<int32_t>(*number));
+        return std::to_string(*number);  // the parser takes the whole unsigned range
     if (const auto* keyword = std::get_if<CmdKeyword>(&value))
         return std::string(keyword->word);
 

@@ -147,9 +147,15 @@ TEST(ScriptLanguage, FormatWritesTheNormalForm) {
         {"  logoff   ;late", "LOGOFF     ;late"},
         {"SET /Delta;tight", "SET Delta=Yes ;tight"},
         {";alone", ";alone"},
+        {"SET Encryption1=3000000000 /Encryption2=4294967295", "SET Encryption1=3000000000 /Encryption2=4294967295"},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(*CmdLineFormat(*ScriptParseStatement(text)), expected);
+
+    for (const uint32_t number : {0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu}) {
+        const auto formatted = CmdLineFormat(*ScriptParseStatement("SET Encryption2=" + std::to_string(number)));
+        EXPECT_EQ(*CmdLineGetInt(*ScriptParseStatement(*formatted), SP_Encryption2), number) << *formatted;
+    }
 
     EXPECT_EQ(CmdLineFormat(*ScriptParseStatement("LOGOFF"), 5).Error(), CMDERR_FORMAT_OVERFLOW);
     EXPECT_EQ(CmdLineFormat(*ScriptParseStatement("DEL " + std::string(256, 'x'))).Error(), CMDERR_INTERNAL);
