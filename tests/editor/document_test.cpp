@@ -50,10 +50,10 @@ TEST(ScriptDocuments, StatementsWithoutADialogStayWhereTheyStoodAsTheyWereWritte
         ScriptStepKind kind;
     };
     const Kept kept[] = {
-        {0, "global  Log=x.log   ;quiet", ScriptStepKind::Set},
+        {0, "global  Log=x.log   ;quiet", ScriptStepKind::UserCommand},
         {2, R"(browse "C:\My Files\" /First)", ScriptStepKind::UserCommand},
         {2, "Inventory  a.xml", ScriptStepKind::UserCommand},
-        {2, "GLOBAL /Delta=No", ScriptStepKind::Set},
+        {2, "GLOBAL /Delta=No", ScriptStepKind::UserCommand},
         {0, "INVENTORY b.xml", ScriptStepKind::UserCommand},
     };
     const std::string file =

@@ -22,7 +22,6 @@ ScriptStepKind StepKindOf(std::string_view statement) {
     case SCMD_SYNC: return ScriptStepKind::Sync;
     case SCMD_MOVE: return ScriptStepKind::Move;
     case SCMD_CONNECT: return ScriptStepKind::Connect;
-    case SCMD_GLOBAL:
     case SCMD_SET: return ScriptStepKind::Set;
     case SCMD_WAIT: return ScriptStepKind::Wait;
     case SCMD_RUN: return ScriptStepKind::Run;
@@ -32,7 +31,9 @@ ScriptStepKind StepKindOf(std::string_view statement) {
     case SCMD_POWEROFF: return ScriptStepKind::PowerOff;
     case SCMD_LOCKWORKSTATION: return ScriptStepKind::Lock;
     case SCMD_USERCMD: return UserCommandKind(TextOf(ParsedOrEmpty(statement), SP_Source));
-    // Statements that have no dialog; they are run as they stand.
+    // Statements that have no dialog; they are run as they stand. A GLOBAL line is no SET line: the Global Settings
+    // sheet neither shows nor writes it.
+    case SCMD_GLOBAL:
     case SCMD_BROWSE:
     case SCMD_INVENTORY: return ScriptStepKind::UserCommand;
     default: return ScriptStepKind::Placeholder;
