@@ -98,7 +98,7 @@ TEST(ScriptDocuments, ALineIsNormalisedOnlyWhenThatKeepsItsMeaning) {
     EXPECT_EQ(ChildTexts(ScriptOf(block).root.children.at(1)), expected);
 }
 
-TEST(ScriptDocuments, BadLinesAreReportedAndDropped) {
+TEST(ScriptDocuments, BadLinesAreReportedAndThoseOutOfPlaceDropped) {
     const LoadedScript loaded =
         LoadText(Joined({";x", "SET Delta=No", "Script", "FOO", "COPY a b", "BROWSE C:\\ /First", "ConnectEnd",
                          "CONNECT /LoginPassword=00FF /Oops", "CONNECT a", "LOGOFF"}));
@@ -111,7 +111,8 @@ TEST(ScriptDocuments, BadLinesAreReportedAndDropped) {
     EXPECT_EQ(loaded.errors[5], "Syntax error: line 11 Error#: 301h - LOGOFF");
     EXPECT_EQ(loaded.errors[6], "Syntax error: line 11 Error#: 303h - LOGOFF");
     EXPECT_TRUE(loaded.isScript);
-    EXPECT_EQ(ChildTexts(loaded.document.root), (Lines{"Global Settings", "CONNECT a"}));
+    EXPECT_EQ(ChildTexts(loaded.document.root),
+              (Lines{"Global Settings", "FOO", "CONNECT /LoginPassword=00FF /Oops", "CONNECT a"}));
     EXPECT_TRUE(IsYes(loaded.document.globals, SP_Delta));
 
     const LoadedScript unframed = LoadText("CONNECT a\nConnectEnd\n");

@@ -126,6 +126,31 @@ TEST_F(ScriptEditorWindow, LoadingListsErrorsAndIsNoChange) {
     EXPECT_TRUE(WaitUntilClosed(editor_));
 }
 
+TEST_F(ScriptEditorWindow, LinesWithoutADialogAreShownAndMayBeDeleted) {
+    const Lines kept = {"GLOBAL /Delta=No", "COPPY a b", "COPY a b @missing.txt"};
+    folder_.Write("kept.kjs", Joined({"Script", kept[0], kept[1], "CONNECT a", "INVENTORY b.xml", kept[2], "ConnectEnd",
+                                      "ScriptEnd"}));
+    Open("kept");
+    EXPECT_EQ(Messages(),
+              (Lines{"Syntax error: line 3 Error#: 204h - COPPY a b",
+                     "Syntax error: line 6 Error#: 20Ah - COPY a b @missing.txt", "Complete with 2 errors"}));
+    EXPECT_EQ(Steps(), (Lines{"  Global Settings", "  " + kept[0], "  " + kept[1], "  CONNECT a", "    INVENTORY b.xml",
+                              "    " + kept[2]}));
+    Select(kept[0]);
+    SaveScreenshot(editor_, "editor-kept-lines");
+    Click(editor_, IDC_EDITOR_EDIT);
+    Settle(editor_);
+    EXPECT_EQ(FindTopWindow("Global Settings"), nullptr) << "the sheet neither shows nor writes a GLOBAL line";
+
+    for (const std::string& line : kept) {
+        Select(line);
+        Click(editor_, IDC_EDITOR_DELETE);
+    }
+    Click(editor_, IDC_EDITOR_SAVE);
+    EXPECT_EQ(folder_.Read("kept.kjs"), Joined({";", ";*************************", "Script", "", "", "CONNECT a",
+                                                "INVENTORY b.xml", "ConnectEnd", "ScriptEnd"}));
+}
+
 TEST_F(ScriptEditorWindow, TheSelectionDecidesTheButtonsAndThePalette) {
     folder_.Write("a.kjs", Joined({"Script", "SET Delta=No", "CONNECT a", "LOGOFF", "ConnectEnd", "CONNECT b",
                                    "ConnectEnd", "ScriptEnd"}));
@@ -363,6 +388,13 @@ TEST_F(ScriptEditorRuns, RunAtOnceWithoutAScriptIsNoSuccess) {
     Open("letter", SCRIPT_OPEN_RUN);
     EXPECT_TRUE(WaitForLastMessage("Script Error 6 : Script not initialized."));
     EXPECT_EQ(Actions(), ActionList{});
+}
+
+TEST_F(ScriptEditorRuns, ALineThatDoesNotParseIsNotPassedOver) {
+    WriteScript({"COPPY a b"});
+    Open("run");
+    Command(editor_, IDC_EDITOR_RUN);
+    EXPECT_TRUE(WaitForLastMessage("Script Error 1 : Syntax error.")) << Joined(Messages());
 }
 
 TEST_F(ScriptEditorRuns, AFailureIsListedWithItsExtendedError) {

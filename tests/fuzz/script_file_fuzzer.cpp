@@ -1,8 +1,22 @@
-// Whatever the editor loads, it saves as a file that loads without errors and then saves as itself.
+// Whatever the editor loads, it saves as a file that then saves as itself, and whose only errors on loading are the
+// lines that do not parse: those are kept as they were written.
 #include <cstdint>
 #include <cstdlib>
 
 #include "../editor/script_text.h"
+#include "script/language/cmd_parser.h"
+
+namespace {
+
+size_t LinesThatDoNotParse(std::string file) {
+    qov::TextLineReader reader = qov::test::ReaderOf(std::move(file));
+    size_t count = 0;
+    while (const auto line = qov::ReadTextLine(reader))
+        count += !qov::ScriptParseStatement(*line);
+    return count;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace qov;
@@ -13,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const std::string saved = FormatScriptFile(test::LoadText("Script\nConnect a\nCopy a b " + text).document);
     const LoadedScript again = test::LoadText(saved);
-    if (!again.errors.empty())
+    if (again.errors.size() != LinesThatDoNotParse(saved))
         std::abort();
     const std::string settled = FormatScriptFile(again.document);
     if (FormatScriptFile(test::LoadText(settled).document) != settled)

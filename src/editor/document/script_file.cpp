@@ -25,10 +25,15 @@ public:
         text_ = std::move(text);
         ++lineNumber_;
         const auto line = ScriptParseStatement(text_);
-        if (const uint32_t error = line ? Place(*line) : line.Error())
+        if (!line) {
+            // Saving must not lose it: it stays in the tree, for the user to mend or delete.
+            Report(line.Error());
+            KeepAsWritten();
+        } else if (const uint32_t error = Place(*line)) {
             Report(error);
-        else if (line->command)
+        } else if (line->command) {
             keptStatement_ = true;
+        }
     }
 
     LoadedScript Finish() && {
@@ -89,7 +94,8 @@ private:
         return ScriptEditAddGlobal(document_, statement);
     }
 
-    // No dialog edits these, so nothing would ever normalise them: they stay as the user wrote them.
+    // No dialog edits these, so nothing would ever normalise them: they stay as the user wrote them. So do lines that
+    // do not parse.
     uint32_t KeepAsWritten() {
         EditorStep& parent = inConnect_ ? document_.root.children.back() : document_.root;
         ScriptEditInsertLine(document_, text_, parent, parent.children.size());

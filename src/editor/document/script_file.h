@@ -8,8 +8,8 @@ namespace qov {
 
 struct LoadedScript {
     ScriptDocument document;
-    std::vector<std::string> errors;  // one for each line that was dropped, and for each block left open
-    bool isScript = false;            // false when lines were dropped and no statement was kept
+    std::vector<std::string> errors;  // for each line that does not parse or is out of place, each block left open
+    bool isScript = false;            // false when lines were refused and no statement was read
 };
 
 LoadedScript ParseScriptFile(std::string fileName, TextLineReader& reader);

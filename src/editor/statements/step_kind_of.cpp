@@ -1,6 +1,7 @@
 #include "editor/statements/step_kind_of.h"
 
 #include "editor/statements/statement_text.h"
+#include "script/language/cmd_parser.h"
 
 namespace qov {
 namespace {
@@ -16,7 +17,10 @@ ScriptStepKind UserCommandKind(std::string_view command) {
 }  // namespace
 
 ScriptStepKind StepKindOf(std::string_view statement) {
-    switch (ScriptLineCommandId(statement)) {
+    const auto line = ScriptParseStatement(statement);
+    if (!line)
+        return ScriptStepKind::UserCommand;  // kept as it was written, for the user to mend or delete
+    switch (CmdLineGetCommandId(*line)) {
     case SCMD_COPY: return ScriptStepKind::Copy;
     case SCMD_CLONE: return ScriptStepKind::Clone;
     case SCMD_SYNC: return ScriptStepKind::Sync;
@@ -30,7 +34,7 @@ ScriptStepKind StepKindOf(std::string_view statement) {
     case SCMD_RESTART: return ScriptStepKind::Restart;
     case SCMD_POWEROFF: return ScriptStepKind::PowerOff;
     case SCMD_LOCKWORKSTATION: return ScriptStepKind::Lock;
-    case SCMD_USERCMD: return UserCommandKind(TextOf(ParsedOrEmpty(statement), SP_Source));
+    case SCMD_USERCMD: return UserCommandKind(TextOf(*line, SP_Source));
     // Statements that have no dialog; they are run as they stand. A GLOBAL line is no SET line: the Global Settings
     // sheet neither shows nor writes it.
     case SCMD_GLOBAL:
