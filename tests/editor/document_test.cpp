@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
+#include "common/basics/strings.h"
 #include "editor/document/global_settings.h"
 #include "editor/statements/statement_text.h"
 #include "editor/statements/transfer_form.h"
@@ -74,6 +76,37 @@ TEST(ScriptDocuments, StatementsWithoutADialogStayWhereTheyStoodAsTheyWereWritte
         ASSERT_NE(step, steps.end()) << statement.line;
         EXPECT_EQ(step->kind, statement.kind) << statement.line;
     }
+}
+
+TEST(ScriptDocuments, LinesThatIncludeAFileOrDoNotParseAreSavedAsTheyWereWritten) {
+    const std::string options =
+        testing::TempDir() + Format("qov-options-%d", testing::UnitTest::GetInstance()->random_seed());
+    std::FILE* file = std::fopen(options.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("/SkipHidden /Delta\n", file);
+    std::fclose(file);
+
+    const std::string include = "@\"" + options + '"';
+    const std::string script = Joined({";Kept", ";*************************", "Script", "SET " + include,
+                                       "SET Timeout=5", "", "COPPY a b", "", "CONNECT a", "copy a b " + include,
+                                       "COPY a b @missing.txt", "COPY a b /Oops", "ConnectEnd", "ScriptEnd"});
+    const LoadedScript loaded = LoadText(script);
+    std::remove(options.c_str());
+    EXPECT_EQ(loaded.errors, (Lines{"Syntax error: line 6 Error#: 204h - COPPY a b",
+                                    "Syntax error: line 9 Error#: 20Ah - COPY a b @missing.txt",
+                                    "Syntax error: line 10 Error#: 208h - COPY a b /Oops"}));
+    EXPECT_TRUE(loaded.isScript);
+    EXPECT_EQ(FormatScriptFile(loaded.document), script);
+    EXPECT_TRUE(IsYes(loaded.document.globals, SP_SkipHidden)) << "the included file was read";
+
+    const std::vector<EditorStep>& top = loaded.document.root.children;
+    ASSERT_EQ(top.size(), 3u);
+    EXPECT_EQ(top[1].kind, ScriptStepKind::UserCommand);
+    const std::vector<EditorStep>& block = top[2].children;
+    ASSERT_EQ(block.size(), 3u);
+    EXPECT_EQ(block[0].kind, ScriptStepKind::Copy);
+    EXPECT_EQ(block[1].kind, ScriptStepKind::UserCommand);
+    EXPECT_EQ(block[2].kind, ScriptStepKind::UserCommand);
 }
 
 TEST(ScriptDocuments, IntegersAreReadAndWrittenAcrossTheUnsignedRange) {

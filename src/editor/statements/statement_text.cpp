@@ -16,6 +16,16 @@ bool SameValues(const CmdLine& a, const CmdLine& b) {
            });
 }
 
+// The included file's text is pasted into the parsed line, and what the file says may change before the line runs.
+bool NamesAnInclude(std::string_view written) {
+    CmdTokenizer tokens(written);
+    for (auto token = tokens.Next(); token && token->kind != CMD_TOK_END; token = tokens.Next()) {
+        if (token->kind == CMD_TOK_AT)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool PathNeedsQuotes(std::string_view text) {
@@ -36,6 +46,8 @@ std::string QuotedIfNeeded(std::string_view text) {
 }
 
 std::string NormalisedStatement(const CmdLine& line, std::string_view written) {
+    if (NamesAnInclude(written))
+        return std::string(written);
     if (const auto formatted = CmdLineFormat(line)) {
         if (const auto reread = ScriptParseStatement(*formatted); reread && SameValues(line, *reread))
             return *formatted;

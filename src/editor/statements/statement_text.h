@@ -17,7 +17,8 @@ bool FitsInQuotes(std::string_view text);
 std::string Quoted(std::string_view text);
 std::string QuotedIfNeeded(std::string_view text);
 
-// The normal form of a parsed line, unless that form would mean something else: then the line as it was written.
+// The normal form of a parsed line, unless that form would mean something else: then the line as it was written. A
+// line that includes a file keeps naming it.
 std::string NormalisedStatement(const CmdLine& line, std::string_view written);
 
 // An empty line when the statement does not parse.
