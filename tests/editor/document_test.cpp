@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <span>
 
 #include "common/basics/strings.h"
 #include "editor/document/global_settings.h"
@@ -131,22 +132,29 @@ TEST(ScriptDocuments, ALineIsNormalisedOnlyWhenThatKeepsItsMeaning) {
     EXPECT_EQ(ChildTexts(ScriptOf(block).root.children.at(1)), expected);
 }
 
-TEST(ScriptDocuments, BadLinesAreReportedAndThoseOutOfPlaceDropped) {
+TEST(ScriptDocuments, BadLinesAreReportedAndKeptWhereTheyStood) {
     const LoadedScript loaded =
         LoadText(Joined({";x", "SET Delta=No", "Script", "FOO", "COPY a b", "BROWSE C:\\ /First", "ConnectEnd",
-                         "CONNECT /LoginPassword=00FF /Oops", "CONNECT a", "LOGOFF"}));
-    ASSERT_EQ(loaded.errors.size(), 7u);
+                         "CONNECT /LoginPassword=00FF /Oops", "COPY c d", "ConnectEnd", "CONNECT a", "LOGOFF"}));
+    ASSERT_EQ(loaded.errors.size(), 10u);
     EXPECT_EQ(loaded.errors[0], "Syntax error: line 2 Error#: 300h - SET Delta=No");
     EXPECT_EQ(loaded.errors[1], "Syntax error: line 4 Error#: 204h - FOO");
     EXPECT_EQ(loaded.errors[2], "Syntax error: line 5 Error#: 302h - COPY a b");
     EXPECT_EQ(loaded.errors[3], "Syntax error: line 6 Error#: 302h - BROWSE C:\\ /First");
-    EXPECT_EQ(loaded.errors[4].find("00FF"), std::string::npos);
-    EXPECT_EQ(loaded.errors[5], "Syntax error: line 11 Error#: 301h - LOGOFF");
-    EXPECT_EQ(loaded.errors[6], "Syntax error: line 11 Error#: 303h - LOGOFF");
+    EXPECT_EQ(loaded.errors[4], "Syntax error: line 7 Error#: 302h - ConnectEnd");
+    EXPECT_EQ(loaded.errors[5].find("00FF"), std::string::npos);
+    EXPECT_EQ(loaded.errors[6], "Syntax error: line 9 Error#: 302h - COPY c d");
+    EXPECT_EQ(loaded.errors[7], "Syntax error: line 10 Error#: 302h - ConnectEnd");
+    EXPECT_EQ(loaded.errors[8], "Syntax error: line 13 Error#: 301h - LOGOFF");
+    EXPECT_EQ(loaded.errors[9], "Syntax error: line 13 Error#: 303h - LOGOFF");
     EXPECT_TRUE(loaded.isScript);
+    // A CONNECT with a typing error keeps its block's lines, so that mending the one line brings the block back.
     EXPECT_EQ(ChildTexts(loaded.document.root),
-              (Lines{"Global Settings", "FOO", "CONNECT /LoginPassword=00FF /Oops", "CONNECT a"}));
-    EXPECT_TRUE(IsYes(loaded.document.globals, SP_Delta));
+              (Lines{"Global Settings", "SET Delta=No", "FOO", "COPY a b", "BROWSE C:\\ /First", "ConnectEnd",
+                     "CONNECT /LoginPassword=00FF /Oops", "COPY c d", "ConnectEnd", "CONNECT a"}));
+    for (const EditorStep& kept : std::span(loaded.document.root.children).subspan(1, 8))
+        EXPECT_EQ(kept.kind, ScriptStepKind::UserCommand) << kept.text;
+    EXPECT_TRUE(IsYes(loaded.document.globals, SP_Delta));  // a SET outside the script sets nothing
 
     const LoadedScript unframed = LoadText("CONNECT a\nConnectEnd\n");
     EXPECT_EQ(unframed.errors, Lines{"Syntax error: line 3 Error#: 301h - ConnectEnd"});

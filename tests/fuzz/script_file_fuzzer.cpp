@@ -1,5 +1,5 @@
-// Whatever the editor loads, it saves as a file that then saves as itself, and whose only errors on loading are the
-// lines that do not parse: those are kept as they were written.
+// Whatever the editor loads, it saves as a file that then saves as itself, and a line that does not parse, or stands
+// where it cannot, is reported and kept as it was written.
 #include <cstdint>
 #include <cstdlib>
 
@@ -8,12 +8,13 @@
 
 namespace {
 
-size_t LinesThatDoNotParse(std::string file) {
-    qov::TextLineReader reader = qov::test::ReaderOf(std::move(file));
-    size_t count = 0;
-    while (const auto line = qov::ReadTextLine(reader))
-        count += !qov::ScriptParseStatement(*line);
-    return count;
+bool KeepsEveryLineThatDoesNotParse(std::string from, const std::string& into) {
+    qov::TextLineReader reader = qov::test::ReaderOf(std::move(from));
+    while (const auto line = qov::ReadTextLine(reader)) {
+        if (!qov::ScriptParseStatement(*line) && into.find(*line + "\r\n") == into.npos)
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -27,10 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const std::string saved = FormatScriptFile(test::LoadText("Script\nConnect a\nCopy a b " + text).document);
     const LoadedScript again = test::LoadText(saved);
-    if (again.errors.size() != LinesThatDoNotParse(saved))
-        std::abort();
     const std::string settled = FormatScriptFile(again.document);
-    if (FormatScriptFile(test::LoadText(settled).document) != settled)
+    if (!KeepsEveryLineThatDoesNotParse(saved, settled) ||
+        FormatScriptFile(test::LoadText(settled).document) != settled)
         std::abort();
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "editor/document/script_file.h"
 
+#include <utility>
+
 #include "common/basics/strings.h"
 #include "editor/document/global_settings.h"
 #include "editor/statements/statement_text.h"
@@ -30,7 +32,9 @@ public:
             Report(line.Error());
             KeepAsWritten();
         } else if (const uint32_t error = Place(*line)) {
+            // Nor a line that stands in the wrong place: a typing error in a CONNECT would otherwise lose its block.
             Report(error);
+            KeepOutOfPlace();
         } else if (line->command) {
             keptStatement_ = true;
         }
@@ -58,7 +62,10 @@ private:
             Append(line, document_.root);
             inConnect_ = true;
             return 0;
-        case SCMD_CONNECTEND: inConnect_ = false; return 0;
+        case SCMD_CONNECTEND:
+            if (!std::exchange(inConnect_, false))
+                return kOutsideConnect;
+            return 0;
         case SCMD_SET:
         case SCMD_RUN:
         case SCMD_WAIT: return PlaceInScript(line);
@@ -100,6 +107,16 @@ private:
         EditorStep& parent = inConnect_ ? document_.root.children.back() : document_.root;
         ScriptEditInsertLine(document_, text_, parent, parent.children.size());
         return 0;
+    }
+
+    // As written, and of a kind that no dialog opens and a run does not pass over.
+    void KeepOutOfPlace() {
+        EditorStep& parent = inConnect_ ? document_.root.children.back() : document_.root;
+        const StepId id = ScriptEditInsertLine(document_, text_, parent, parent.children.size());
+        for (EditorStep& step : parent.children) {
+            if (step.id == id)
+                step.kind = ScriptStepKind::UserCommand;
+        }
     }
 
     void Append(const CmdLine& line, EditorStep& parent) {
