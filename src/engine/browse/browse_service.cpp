@@ -13,6 +13,7 @@
 #include "engine/browse/machine_facts.h"
 #include "engine/files/error_mode.h"
 #include "engine/files/volumes.h"
+#include "engine/job/file_system_path.h"
 #include "engine/util/path.h"
 
 namespace qov {
@@ -115,7 +116,12 @@ private:
 
     void FTBrowseCount(const CountRequest& request) {
         if (request.mode != CountMode::Stop) {
-            count_.emplace(request, user_);
+            count_.reset();
+            // What cannot be reached counts as nothing, and at once.
+            if (IsFileSystemPath(request.path))
+                count_.emplace(request, user_);
+            else
+                pane_.Send(CountReply{});
             return;
         }
         CountReply totals = count_ ? count_->Totals() : CountReply{};

@@ -4,6 +4,7 @@
 
 #include "engine/files/name_rules.h"
 #include "engine/files/names.h"
+#include "engine/job/file_system_path.h"
 #include "engine/util/path.h"
 
 namespace qov {
@@ -41,6 +42,8 @@ void DeleteDialogue::Start(const std::string& path, DeleteFlags flags) {
         return TellOfError(ERROR_INVALID_NAME, path.substr(0, kPathSize));
     if (path.size() >= kPathSize)
         return TellOfError(ERROR_FILENAME_EXCED_RANGE, path.substr(0, kPathSize));
+    if (!IsFileSystemPath(path))
+        return TellOfError(ERROR_INVALID_NAME, path);
 
     walk_.emplace(path, tree, session_.Granted().userContext, session_.Peer());
     topFolder_ = walk_->Folder();

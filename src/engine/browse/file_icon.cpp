@@ -8,6 +8,7 @@
 #include <bit>
 #include <vector>
 
+#include "engine/job/file_system_path.h"
 #include "engine/wire/icon_palette.h"
 #include "zwl/pictures.h"
 
@@ -66,7 +67,7 @@ bool Reduce(HICON icon, int side, std::span<uint8_t> colors, std::span<uint8_t> 
 std::optional<IconBits> FTBrowseIcon(const std::string& path, UserContext user) {
     UniqueIcon large;
     UniqueIcon small;
-    if (const Impersonation asUser(user); !asUser.Error() && path.size() < MAX_PATH)
+    if (const Impersonation asUser(user); !asUser.Error() && path.size() < MAX_PATH && IsFileSystemPath(path))
         ExtractIconExA(path.c_str(), 0, large.put(), small.put(), 1);
 
     IconBits bits;

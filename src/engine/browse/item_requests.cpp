@@ -4,6 +4,7 @@
 
 #include "engine/files/names.h"
 #include "engine/files/search.h"
+#include "engine/job/file_system_path.h"
 #include "engine/util/path.h"
 
 namespace qov {
@@ -37,6 +38,8 @@ PropsReply Describe(const std::string& path, UserContext user) {
 
 PropsReply FTBrowseProps(const std::string& folder, const PropsRequest& request, bool mayWrite, UserContext user) {
     const std::string path = folder + std::string(ItemName(request.name));
+    if (!IsFileSystemPath(path))
+        return {};
     if (request.attributes == kNoAttributes)
         return Describe(path, user);
     if (mayWrite)
@@ -45,10 +48,12 @@ PropsReply FTBrowseProps(const std::string& folder, const PropsRequest& request,
 }
 
 DWORD FTBrowseMkDir(const MkDirRequest& request, UserContext user) {
-    return KJDirCreate(request.path, user);
+    return IsFileSystemPath(request.path) ? KJDirCreate(request.path, user) : ERROR_INVALID_NAME;
 }
 
 DWORD FTBrowseRename(const RenameRequest& request, UserContext user) {
+    if (!IsFileSystemPath(request.oldPath) || !IsFileSystemPath(request.newPath))
+        return ERROR_INVALID_NAME;
     return KJFileMove(request.oldPath, request.newPath, user);
 }
 

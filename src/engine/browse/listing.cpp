@@ -1,6 +1,7 @@
 #include "engine/browse/listing.h"
 
 #include "common/system/os_info.h"
+#include "engine/job/file_system_path.h"
 #include "engine/util/path.h"
 
 namespace qov {
@@ -18,7 +19,9 @@ bool FTEntryFilter(const KJFileEntry& entry) {
 }  // namespace
 
 Listing::Listing(FTMsgCode code, const std::string& folder, UserContext user)
-    : code_(code), error_(KJFileFindFirst(folder + std::string(kAllFiles), entry_, search_, user)) {}
+    : code_(code),
+      error_(IsFileSystemPath(folder) ? KJFileFindFirst(folder + std::string(kAllFiles), entry_, search_, user)
+                                      : ERROR_INVALID_NAME) {}
 
 bool Listing::SendSome(FTrans& session) {
     for (int i = 0; i < kEntriesPerStep && session.CanSend(); ++i) {

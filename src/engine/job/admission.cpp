@@ -4,6 +4,7 @@
 
 #include "engine/files/name_rules.h"
 #include "engine/files/search.h"
+#include "engine/job/file_system_path.h"
 #include "engine/job/rights.h"
 #include "engine/util/path.h"
 #include "engine/util/text.h"
@@ -64,6 +65,8 @@ Admission AdmitByRights(const FTHelloBody& granted, FileBeginMsg header, ItemKin
         return Refuse(std::move(header), {QovResult::NoWriteRight});
 
     const std::optional<std::string> path = QovExpandEnv(header.name);
+    if (path && !IsFileSystemPath(*path))
+        return Refuse(std::move(header), {QovResult::OpenWriteError, ERROR_INVALID_NAME});
     return AdmitAt(std::move(header), kind, path);
 }
 

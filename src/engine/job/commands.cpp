@@ -7,10 +7,22 @@
 #include "engine/app/posters.h"
 #include "engine/files/error_mode.h"
 #include "engine/files/volumes.h"
+#include "engine/job/file_system_path.h"
 #include "engine/job/rights.h"
 #include "engine/util/path.h"
 
 namespace qov {
+namespace {
+
+// The program or document that a command line names first. What follows is the program's own business.
+std::string_view LeadingProgram(std::string_view commandLine) {
+    commandLine.remove_prefix(std::min(commandLine.find_first_not_of(" \t"), commandLine.size()));
+    if (commandLine.starts_with('"'))
+        return commandLine.substr(1, commandLine.find('"', 1) - 1);
+    return commandLine.substr(0, commandLine.find_first_of(" \t"));
+}
+
+}  // namespace
 
 JobDone JobCommands::Mailbox::Sender(FTrans& session) {
     return [this, &session](QovResult result, DWORD error) {
@@ -67,6 +79,9 @@ void JobCommands::Run(const QovRunRequest& request) {
     const FTHelloBody& granted = session_.Granted();
     if (!granted.rights2.has(Right2::Run))
         return ReplyRun({QovResult::NoWriteRight});
+    const std::string directory = QovExpandEnv(request.directory).value_or(request.directory);
+    if (!IsFileSystemPath(LeadingProgram(program_)) || !IsFileSystemPath(directory))
+        return ReplyRun({QovResult::IoError, ERROR_INVALID_NAME});
     if (const DWORD error = run_.QovRunProgram(request, granted.userContext, runResult_.Sender(session_)))
         ReplyRun({QovResult::IoError, error});
 }
@@ -87,6 +102,8 @@ void JobCommands::Delete(const DelRequest& request) {
     const FTHelloBody& granted = session_.Granted();
     if (const QovResult missing = CheckDeleteRights(granted, request); missing != QovResult::Ok)
         return Reply(FTMSG_DEL_DONE, {missing});
+    if (!IsFileSystemPath(QovExpandEnv(request.path).value_or(request.path)))
+        return Reply(FTMSG_DEL_DONE, {QovResult::IoError, ERROR_INVALID_NAME});
     if (const DWORD error =
             delete_.QovStartDeleteJob(request, granted.userContext, session_.Peer(), deleteResult_.Sender(session_)))
         Reply(FTMSG_DEL_DONE, {QovResult::IoError, error});
@@ -114,7 +131,10 @@ DWORD JobCommands::List(const SourceListRequest& request, SourceListReply& reply
     const NoErrorBoxes quiet(user);
     DWORD error = ERROR_SUCCESS;
     switch (request.mode) {
-    case SourceListMode::First: error = KJFileFindFirst(request.path, reply.entry.emplace(), search_, user); break;
+    case SourceListMode::First:
+        error = IsFileSystemPath(request.path) ? KJFileFindFirst(request.path, reply.entry.emplace(), search_, user)
+                                               : ERROR_INVALID_NAME;
+        break;
     case SourceListMode::Next: error = KJFileFindNext(search_, reply.entry.emplace()); break;
     case SourceListMode::End: KJFileFindClose(search_); break;
     case SourceListMode::Drives: reply.drives = FTDriveList(user); break;

@@ -6,6 +6,7 @@
 #include "common/threads/thread.h"
 #include "engine/files/error_mode.h"
 #include "engine/job/commands.h"
+#include "engine/job/file_system_path.h"
 #include "engine/job/nesting.h"
 #include "engine/job/receiver.h"
 #include "engine/job/rights.h"
@@ -148,7 +149,11 @@ private:
     void Start(const JobStartMsg& request) {
         DropTransfers();
         const QovResult missing = CheckSourceRights(Session().Granted(), request.flags, request.source);
-        missing == QovResult::Ok ? FTJobStart(request) : RefuseJob(missing);
+        if (missing != QovResult::Ok)
+            return RefuseJob(missing);
+        if (!IsFileSystemPath(QovExpandEnv(request.source).value_or(request.source)))
+            return RefuseJob(QovResult::IoError, ERROR_INVALID_NAME);
+        FTJobStart(request);
     }
 
     Admission Admit(FileBeginMsg header, ItemKind kind) override {

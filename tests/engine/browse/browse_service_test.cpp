@@ -6,6 +6,7 @@
 
 #include "common/basics/strings.h"
 #include "engine/fake_application.h"
+#include "engine/hostile_paths.h"
 #include "engine/session/listener.h"
 #include "engine/util/path.h"
 #include "engine/wire/browse_messages.h"
@@ -275,6 +276,38 @@ TEST_F(Browsing, AUserWhoCannotBeTakenOnSeesAndChangesNothing) {
     EXPECT_EQ(Ask<ResultBlock>(RenameRequest{dir / "a.txt", dir / "b"}).status, QovResult::IoError);
     EXPECT_EQ(Delete(kNoQuestions, "a.txt"), "20000 80 ");
     EXPECT_EQ(dir.Contents(), (test::Tree{{"a.txt", "x"}}));
+}
+
+TEST_F(Browsing, NoRequestReachesADeviceOrAFileByAnotherWay) {
+    dir.Write("a.txt", "x");
+    const test::Tree before = dir.Contents();
+    const auto refused = [&](FTMsgCode code, const std::string& path) {
+        pane->Send(code, PathRequest{path});
+        const auto result = pane->Expect<ResultMsg>();
+        return std::tuple(result.result, result.extended, result.request) ==
+               std::tuple(QovResult::IoError, uint32_t{ERROR_INVALID_NAME}, uint32_t{code});
+    };
+    for (const std::string& folder : test::HostilePaths(dir.Path(), "")) {
+        EXPECT_TRUE(refused(FTMSG_LIST, folder)) << folder;
+        EXPECT_TRUE(refused(FTMSG_BROWSE, folder)) << folder;
+
+        // Now the items are named relative to it.
+        EXPECT_EQ(Ask<PropsReply>(PropsRequest{.name = "a.txt"}).name, "") << folder;
+        Ask<PropsReply>(PropsRequest{FileAttribute::ReadOnly, "a.txt"});
+        pane->Send(FTMSG_ICON, PathRequest{"a.txt"});
+        EXPECT_FALSE(pane->Expect<IconReply>().icon) << folder;
+        EXPECT_THAT(Delete(kNoQuestions, "a.txt"), testing::StartsWith("20000 80 ")) << folder;
+
+        const auto count = Ask<CountReply>(CountRequest{CountMode::Tree, folder + "*.*"});
+        EXPECT_EQ(std::pair(count.status, count.files), std::pair(CountStatus::Done, 0u)) << folder;
+        const auto made = Ask<ResultBlock>(MkDirRequest{folder + "new"});
+        EXPECT_EQ(std::pair(made.status, made.systemError),
+                  std::pair(QovResult::IoError, uint32_t{ERROR_INVALID_NAME}));
+        for (const auto& [from, to] : {std::pair(folder + "a.txt", dir / "b"), std::pair(dir / "a.txt", folder + "b")})
+            EXPECT_EQ(Ask<ResultBlock>(RenameRequest{from, to}).systemError, DWORD{ERROR_INVALID_NAME}) << from;
+    }
+    EXPECT_EQ(dir.Contents(), before);
+    EXPECT_FALSE(GetFileAttributesA((dir / "a.txt").c_str()) & FILE_ATTRIBUTE_READONLY);
 }
 
 TEST_F(Browsing, AnEmptyDriveIsAnEmptyList) {

@@ -1,4 +1,7 @@
 // What a peer may and may not bring about. The test plays one end.
+#include "../hostile_paths.h"
+#include "engine/job/file_system_path.h"
+#include "engine/util/path.h"
 #include "job_fixture.h"
 #include "support/random_bytes.h"
 
@@ -95,7 +98,74 @@ TEST_F(JobPeer, AGuestThatMayWriteStillReachesNoDeviceStreamOrNeighbour) {
                              "kept.txt ", "kept.*", "..", "sub/../kept.txt", "a\x1B[2J", ""}) {
         EXPECT_EQ(Offer(rig.guest, dir / name), QovResult::OpenWriteError) << name;
     }
+
+    // Nor by a way round the file system's own names, before or after its variables are expanded.
+    SetEnvironmentVariableA("QOV_NAMESPACE", "\\\\?\\");
+    std::vector<std::string> paths = HostilePaths(dir.Path(), "planted.txt");
+    paths.push_back("%QOV_NAMESPACE%" + dir / "planted.txt");
+    for (const std::string& path : paths)
+        EXPECT_EQ(Offer(rig.guest, path), QovResult::OpenWriteError) << path;
+    for (const std::string& path : HostilePaths(dir.Path(), "made\\")) {
+        rig.guest.toPeer.Send(FTMSG_FOLDER_BEGIN, FileBeginMsg{.name = path});
+        EXPECT_EQ(Last<DoneMsg>(FTMSG_FOLDER_DONE).status, QovResult::OpenWriteError) << path;
+    }
     EXPECT_EQ(dir.Contents(), (Tree{{"kept.txt", "x"}}));
+}
+
+TEST_F(JobPeer, NoCommandOfAGuestReachesADeviceOrAFileByAnotherWay) {
+    rig.guest.service.reset();
+    MessageQueue& guest = rig.guest.toPeer;
+    dir.Write("a.txt", "x");
+    dir.Write("run.bat", "@echo ran>" + dir / "ran");
+    const Tree before = dir.Contents();
+    const auto answer = [&](FTMsgCode code) {
+        const auto result = Last<JobResult>(code);
+        return std::pair(result.result, result.extended);
+    };
+    const std::pair refused(QovResult::IoError, uint32_t{ERROR_INVALID_NAME});
+
+    SetEnvironmentVariableA("QOV_NAMESPACE", "\\\\.\\");
+    std::vector<std::string> paths = HostilePaths(dir.Path(), "*.*");
+    paths.push_back("%QOV_NAMESPACE%" + dir / "*.*");
+    for (const std::string& path : paths) {
+        rig.wire.clear();
+        guest.Send(JobStartMsg{.flags = JobFlag::FromHost, .source = path, .target = "D:\\"});
+        EXPECT_EQ(answer(FTMSG_JOB_STARTED), refused) << path;
+        EXPECT_EQ(rig.Count(FTMSG_FILE_BEGIN), 0u) << path;
+
+        // A list takes its path as it stands, where a variable leads nowhere.
+        guest.Send(SourceListRequest{0, 0, SourceListMode::First, path});
+        const auto listed = Last<SourceListReply>(FTMSG_SOURCE_LIST_REPLY);
+        EXPECT_TRUE(HoldsVariable(path) || std::pair(listed.status, listed.systemError) == refused) << path;
+        EXPECT_FALSE(listed.entry) << path;
+
+        guest.Send(DelRequest{0, {DeleteFlag::Files, DeleteFlag::Folder}, path});
+        EXPECT_EQ(answer(FTMSG_DEL_DONE), refused) << path;
+    }
+    for (const std::string& program : HostilePaths(dir.Path(), "run.bat")) {
+        for (const std::string& commandLine : {program, '"' + program + "\" arguments", program + " arguments"}) {
+            guest.Send(QovRunRequest{.flags = RunFlag::Hidden, .program = commandLine});
+            EXPECT_EQ(answer(FTMSG_RUN_DONE), refused) << commandLine;
+        }
+    }
+    for (const std::string& folder : HostilePaths(dir.Path(), "")) {
+        guest.Send(QovRunRequest{.flags = RunFlag::Hidden, .program = "run.bat", .directory = folder});
+        EXPECT_EQ(answer(FTMSG_RUN_DONE), refused) << folder;
+    }
+    EXPECT_EQ(dir.Contents(), before);
+}
+
+TEST_F(JobPeer, WhatLeadsOnlyToFilesIsNotMistakenForADevice) {
+    for (const char* path :
+         {"C:\\dir\\file.txt", "c:file", "C:\\", "\\dir\\", "dir\\..\\.\\x", "*.*", "C:\\a\\??",
+          "\\\\server\\share\\dir\\", "\\\\server\\pipes\\x", "//server/share/x", "C:\\CONSOLE\\nul2.txt", "COM10",
+          "LPT0.log", "aux_x", "%TEMP%\\x", "C:\\a.b\\c:stream", ""}) {
+        EXPECT_TRUE(IsFileSystemPath(path)) << path;
+    }
+    for (const char* path : {"\\\\.", "\\\\?", "\\\\", "\\\\\\x", "\\\\server\\mailslot\\x", "C:\\a\\\\?\\b",
+                             "C:\\a\\??\\b", "NUL:", " CON ", "C:\\dir\\Com3\\", "prn.txt\\x"}) {
+        EXPECT_FALSE(IsFileSystemPath(path)) << path;
+    }
 }
 
 TEST_F(JobPeer, AHostGivesNoCommands) {
