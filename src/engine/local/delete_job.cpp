@@ -51,9 +51,10 @@ DWORD QovDeleteJob::QovStartDeleteJob(const DelRequest& request, UserContext con
     const auto work = [this, expanded = DelRequest{request.slotId, request.flags, *path}, context, peer, done] {
         const DWORD error =
             Guarded(ERROR_NOT_ENOUGH_MEMORY, [&] { return QovDeleteThread(expanded, context, peer, cancel_); });
-        running_ = false;
+        // Still running until it has reported, so that a job that comes in between cannot stop the report.
         if (!cancel_)
             done(error ? QovResult::IoError : QovResult::Ok, error);
+        running_ = false;
     };
     if (worker_.Start(work, kWorkerStackSize))
         return ERROR_SUCCESS;

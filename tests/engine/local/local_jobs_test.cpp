@@ -117,6 +117,21 @@ TEST_F(LocalJobs, ASecondDeleteIsRefusedWhileOneRuns) {
     EXPECT_EQ(Await(), QovResult::Ok);
 }
 
+TEST_F(LocalJobs, ASecondDeleteIsRefusedUntilTheFirstHasReported) {
+    const DelRequest request{0, kFiles, dir.Write("a", "x")};
+    QovDeleteJob job;
+    std::atomic<DWORD> second = ERROR_SUCCESS;
+    const JobDone report = Done();
+    // The report is where a second job that came in just then would have stopped the first one's.
+    const auto reportAfterSecond = [&](QovResult result, DWORD error) {
+        second = job.QovStartDeleteJob(request, kOwnIdentity, {}, [](QovResult, DWORD) {});
+        report(result, error);
+    };
+    ASSERT_EQ(job.QovStartDeleteJob(request, kOwnIdentity, {}, reportAfterSecond), 0u);
+    EXPECT_EQ(Await(), QovResult::Ok);
+    EXPECT_EQ(second, DWORD{ERROR_BUSY});
+}
+
 TEST_F(LocalJobs, ASkippedFolderKeepsAllBelowIt) {
     for (const char* name : {"top\\kept\\a", "top\\kept\\deep\\b", "top\\other\\c"})
         dir.Write(name, "x");
