@@ -270,9 +270,15 @@ bool PostUserRecord(std::span<const std::byte> record, uint32_t context) {
 }
 
 uint32_t PostUserOptions(HWND parent) {
+    // Only an application that has seen the question can let the sheet open.
+    constexpr uint32_t kNotAsked = 1;
     QovAppMsg message = MessageAbout();
     message.value = WindowWord(parent);
-    return Ask(message, QOV_CMD_OPTIONS);
+    bool called = false;
+    const uint32_t error = UserListens(kNoMask) ? PostUser(message, QOV_CMD_OPTIONS, 0, &called) : 0;
+    if (!called)
+        return kNotAsked;
+    return error ? error : message.value;
 }
 
 void PostUserSavePaths(std::string_view local, std::string_view remote, uint32_t context) {

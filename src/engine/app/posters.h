@@ -81,7 +81,7 @@ std::vector<QovTransportName> PostUserGetTransports();
 // `record` is the script editor's ScriptDialogInfo.
 bool PostUserRecord(std::span<const std::byte> record, uint32_t context = 0);
 
-// Nonzero keeps the options sheet from opening.
+// Nonzero keeps the options sheet from opening, as it does when the question reaches no application.
 uint32_t PostUserOptions(HWND parent);
 
 void PostUserSavePaths(std::string_view local, std::string_view remote, uint32_t context);

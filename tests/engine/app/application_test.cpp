@@ -19,9 +19,24 @@ TEST(Application, WithoutACallbackEveryAnswerIsTheDefault) {
     EXPECT_EQ(PostUserGetRights(kPeer).rights, 0x300u);
     EXPECT_EQ(PostUserLogoff(kPeer), 0u);
     EXPECT_EQ(PostUserPeerCommand(kPeer, "text"), 0u);
-    EXPECT_EQ(PostUserOptions(GetDesktopWindow()), 0u);
+    EXPECT_NE(PostUserOptions(GetDesktopWindow()), 0u);  // which keeps the sheet closed
     EXPECT_TRUE(PostUserGetTransports().empty());
     EXPECT_FALSE(PostUserConnectText("a.kjc", nullptr));
+}
+
+TEST(Application, OnlyAnApplicationThatWasAskedCanLetTheOptionsSheetOpen) {
+    StoreInitBlock({.callbackMask = ~0u});
+    EXPECT_NE(PostUserOptions(nullptr), 0u);
+
+    FakeApplication app;
+    EXPECT_NE(PostUserOptions(GetDesktopWindow()), 0u);
+    app.AnswerWith([](QovAppMsg& message) { return message.value = 0, 0; });
+    EXPECT_EQ(PostUserOptions(GetDesktopWindow()), 0u);
+    app.AnswerWith([](QovAppMsg& message) { return message.value = 0, 1234; });
+    EXPECT_NE(PostUserOptions(GetDesktopWindow()), 0u);
+    EXPECT_NE(PostUserOptions(GetDesktopWindow()), 0u);  // the session is lost, and the question goes nowhere
+    app.AnswerWith(nullptr);
+    PostUserGetTransports();
 }
 
 TEST(Application, TheMaskSilencesItsGroupsOnly) {
