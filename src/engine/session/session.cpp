@@ -12,7 +12,7 @@ namespace {
 constexpr int kMessagesPerRound = 64;
 constexpr int kStepsPerRound = 32;
 
-// A peer greets as soon as it is connected. One that does not would hold a worker, or a script, for ever.
+// A peer greets as soon as it is connected. One that does not would hold a worker for ever.
 constexpr uint32_t kHelloMilliseconds = 20'000;
 
 }  // namespace

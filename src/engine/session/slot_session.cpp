@@ -89,9 +89,9 @@ ExecObj::Next SlotSession::Serve() {
         Greet();
     if (service_ && !link_->IsCongested())
         RunCommands();
+    // The Host may take its time over the hello reply: its application may ask a person. The script has a cancel.
     const auto next = RunRound();
-    timedOut_ = greeted_ && HelloIsOverdue();
-    return failure_ == QovResult::Ok && !timedOut_ ? next : ExecObj::Next::End;
+    return failure_ == QovResult::Ok ? next : ExecObj::Next::End;
 }
 
 void SlotSession::Greet() {
@@ -131,8 +131,8 @@ void SlotSession::FTCommError() {
     ResultMsg result{.result = failure_, .request = lastRequest_, .slotId = slotId_};
     if (failure_ == QovResult::Ok) {
         result.result = QovResult::CommError;
-        const uint8_t ownReason = timedOut_ ? PXR_TIMED_OUT : PXR_NO_RESOURCES;
-        result.extended = link_->Failure() != PXR_OK ? link_->Failure() : ownReason;
+        constexpr uint8_t kOwnReason = PXR_NO_RESOURCES;
+        result.extended = link_->Failure() != PXR_OK ? link_->Failure() : kOwnReason;
         TraceLinkFailure(link_->FailedStep(), result.extended);
     }
     PostUserStatus(Peer(), Format("Communication Error. Error code : %u, Extended error code : %u",

@@ -41,7 +41,6 @@ private:
     CommObj& client_;
     const ServiceFactory makeService_;
     bool greeted_ = false;
-    bool timedOut_ = false;
     FTMsgCode lastRequest_ = FTMSG_OPEN;
     QovResult failure_ = QovResult::Ok;  // what the slot itself objects to; the link keeps its own failures
     std::atomic<bool> failed_ = false;

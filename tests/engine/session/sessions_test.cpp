@@ -226,23 +226,28 @@ TEST_F(FullTables, ALinkWithoutAnEntryIsServedButNeitherKeptAliveNorCounted) {
 
 using HelloDeadline = Listening;
 
-TEST_F(HelloDeadline, DropsEveryPeerThatDoesNotGreetInTimeAndKeepsOneThatDid) {
+TEST_F(HelloDeadline, DropsEveryPeerThatDoesNotGreetInTimeButNotASlotWhoseHostTakesLonger) {
     const std::string address = Format("127.0.0.1:%u", Port());
     TestPeer polite(address);
     polite.Greet(SessionKind::Browse);
 
-    // A Host that takes the call, and whose reply to the hello never arrives.
-    test::Relay muteHost(Port());
+    // A Host that takes the call, and whose application takes its time over the rights, as one that asks a person.
+    test::Relay slowHost(Port());
     TestPeer script;
     script.Greet(SessionKind::CommandManager);
+    std::atomic<bool> asked = false;
     app.AnswerWith([&](QovAppMsg& message) {
-        if (message.command == QOV_CMD_RIGHTS)
-            muteHost.StallAfter(0);
+        if (message.command == QOV_CMD_RIGHTS) {
+            slowHost.StallAfter(0);
+            asked = true;
+        }
         return 0;
     });
-    script.Send(OpenRequest{.address = muteHost.Address()});
+    script.Send(OpenRequest{.address = slowHost.Address()});
+    ASSERT_TRUE(WaitUntil([&] { return asked.load(); }));
 
-    // Neither the bytes of a hello that never ends nor other messages buy time.
+    // Neither the bytes of a hello that never ends nor other messages buy time. These peers call after the slot has
+    // sent its hello, so that their time runs out after any that the slot might have had.
     TestPeer silent(address), trickling(address), chatting(address);
     trickling.SendBytes(ByteView(std::bit_cast<std::array<uint8_t, kMsgHeaderSize>>(CommMsgHeader{FTMSG_HELLO, 1000})));
     const auto dropped = [](TestPeer& peer) { return !peer.Link().Receive() && peer.Link().Failure() != PXR_OK; };
@@ -253,8 +258,8 @@ TEST_F(HelloDeadline, DropsEveryPeerThatDoesNotGreetInTimeAndKeepsOneThatDid) {
     }
     EXPECT_TRUE(allDropped());
 
-    const auto result = script.Expect<ResultMsg>();
-    EXPECT_EQ(std::pair(result.result, result.extended), std::pair(QovResult::CommError, uint32_t{PXR_TIMED_OUT}));
+    slowHost.Resume();
+    EXPECT_NE(script.Expect<OpenReply>().slotId, 0u);
     RoundTrip(polite);
     app.AnswerWith(nullptr);
 }
