@@ -1,12 +1,18 @@
 #include <gmock/gmock.h>
 
+#include <map>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/basics/owned.h"
 #include "common/basics/scope_exit.h"
+#include "common/basics/sync.h"
 #include "common/paths/data_subpath.h"
 #include "common/paths/folders.h"
 #include "common/paths/path_table.h"
+#include "common/threads/thread.h"
 #include "support/files.h"
 
 namespace qov {
@@ -26,6 +32,53 @@ auto SetVariable(const char* name, const char* value) {
 KJOsInfo System(uint16_t version, bool nt, bool wow64 = false) {
     return {.version = version, .win9x = !nt, .nt = nt, .wow64 = wow64};
 }
+
+// Puts a function of the test's in the place of one that this program imports, for as long as it lives. Calls that
+// the system libraries make among themselves are not affected.
+template <class Function>
+class ImportHook {
+public:
+    ImportHook(const char* library, const char* name, Function* replacement) {
+        const auto base = reinterpret_cast<BYTE*>(GetModuleHandleA(nullptr));
+        const auto* nt =
+            reinterpret_cast<const IMAGE_NT_HEADERS*>(base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+        const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+        for (auto* from = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); from->Name;
+             ++from) {
+            if (lstrcmpiA(reinterpret_cast<const char*>(base + from->Name), library) != 0)
+                continue;
+            auto* slot = reinterpret_cast<IMAGE_THUNK_DATA*>(base + from->FirstThunk);
+            for (auto* entry = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + from->OriginalFirstThunk);
+                 entry->u1.AddressOfData; ++entry, ++slot) {
+                const auto* named = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + entry->u1.AddressOfData);
+                if (!IMAGE_SNAP_BY_ORDINAL(entry->u1.Ordinal) && lstrcmpA(named->Name, name) == 0)
+                    slots_.push_back(reinterpret_cast<Function**>(&slot->u1.Function));
+            }
+        }
+        EXPECT_FALSE(slots_.empty()) << name;
+        for (Function** entry : slots_)
+            original_ = Swap(entry, replacement);
+    }
+
+    ~ImportHook() {
+        for (Function** entry : slots_)
+            Swap(entry, original_);
+    }
+
+    Function* Original() const { return original_; }
+
+private:
+    static Function* Swap(Function** entry, Function* function) {
+        DWORD protection = 0;
+        VirtualProtect(entry, sizeof *entry, PAGE_READWRITE, &protection);
+        Function* const before = std::exchange(*entry, function);
+        VirtualProtect(entry, sizeof *entry, protection, &protection);
+        return before;
+    }
+
+    std::vector<Function**> slots_;
+    Function* original_ = nullptr;
+};
 
 TEST(Paths, BufferShapesFolders) {
     const struct {
@@ -197,6 +250,81 @@ TEST(Paths, WithoutTheShellFoldersComeFromTheRegistryOrFromCustom) {
     EXPECT_EQ(old[KJ_PATH_PERSONAL].Text(), L"C:\\windows\\Profiles\\All Users\\personal\\");
     EXPECT_EQ(Path().AppendUtf16(old[KJ_PATH_DESKTOP].Text()).Text(), folders[KJ_PATH_DESKTOP].Text());
     EXPECT_EQ(old[KJ_PATH_TEMP].Text(), L"C:\\TMP\\");
+}
+
+// What the tables do with the current user's keys. Neither the user's own hive nor the default one can be found, so
+// that a table falls back on the current user's key.
+struct UserKeys {
+    static inline Mutex mutex;
+    static inline std::map<DWORD, int> releasesByThread;  // of the key that every thread shares
+    static inline std::set<HKEY> ownOpen;                 // opened for one thread, and not closed yet
+    static inline int ownOpened = 0;
+    static inline decltype(&RegCloseKey) close = nullptr;
+    static inline decltype(&RegOpenCurrentUser) openOwn = nullptr;
+    static inline decltype(&RegOpenKeyExW) open = nullptr;
+
+    static LONG WINAPI Close(HKEY key) {
+        {
+            const std::scoped_lock lock(mutex);
+            if (key == HKEY_CURRENT_USER)
+                ++releasesByThread[GetCurrentThreadId()];
+            ownOpen.erase(key);
+        }
+        return close(key);
+    }
+
+    static LONG WINAPI OpenOwn(REGSAM access, HKEY* key) {
+        const LONG result = openOwn(access, key);
+        if (result == ERROR_SUCCESS) {
+            const std::scoped_lock lock(mutex);
+            ownOpen.insert(*key);
+            ++ownOpened;
+        }
+        return result;
+    }
+
+    static LONG WINAPI Open(HKEY root, const wchar_t* name, DWORD options, REGSAM access, HKEY* key) {
+        return root == HKEY_USERS ? ERROR_FILE_NOT_FOUND : open(root, name, options, access, key);
+    }
+};
+
+TEST(Paths, OnlyTheThreadThatOwnsTheProcessViewMakesTheSystemLookTheUserUpAgain) {
+    const ImportHook<decltype(RegCloseKey)> close("advapi32.dll", "RegCloseKey", UserKeys::Close);
+    const ImportHook<decltype(RegOpenCurrentUser)> openOwn("advapi32.dll", "RegOpenCurrentUser", UserKeys::OpenOwn);
+    const ImportHook<decltype(RegOpenKeyExW)> open("advapi32.dll", "RegOpenKeyExW", UserKeys::Open);
+    UserKeys::close = close.Original();
+    UserKeys::openOwn = openOwn.Original();
+    UserKeys::open = open.Original();
+    const auto releases = [](DWORD thread) {
+        const std::scoped_lock lock(UserKeys::mutex);
+        return UserKeys::releasesByThread[thread];
+    };
+
+    KJPathTableSetRole(KJ_ROLE_HOST);
+    EXPECT_GT(releases(GetCurrentThreadId()), 0);
+
+    // A session's worker builds its own table while the owner may be using the shared key.
+    const auto silentShell = [](KJFolders<wchar_t>&, HANDLE) {};
+    KJFolders<wchar_t> folders;
+    DWORD workerId = 0;
+    QovThread worker;
+    ASSERT_TRUE(worker.Start([&] {
+        workerId = GetCurrentThreadId();
+        KJPathTable table;
+        EXPECT_TRUE(table.BuildA(KJ_ROLE_HOST));
+        EXPECT_TRUE(FindSystemFolders<wchar_t>(folders, KJOsProbe(), silentShell));
+    }));
+    worker.Join();
+    EXPECT_EQ(releases(workerId), 0);
+    EXPECT_EQ(UserKeys::ownOpened, 2);
+    EXPECT_TRUE(UserKeys::ownOpen.empty());
+
+    wchar_t personal[MAX_PATH] = {};
+    DWORD size = sizeof personal;
+    ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
+                           L"Personal", RRF_RT_REG_SZ, nullptr, personal, &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(folders[KJ_PATH_PERSONAL].Text(), std::wstring(personal) + L"\\");
 }
 
 }  // namespace

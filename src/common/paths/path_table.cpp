@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "common/paths/folders.h"
+#include "common/paths/thread_user.h"
 #include "common/text/code_page.h"
 
 namespace qov {
@@ -82,6 +83,7 @@ std::optional<std::wstring> KJPathTable::GetPathW(KJPathId id, std::wstring_view
 }
 
 void KJPathTableSetRole(KJRole role) {
+    ThreadUser::OwnProcessView();
     std::ignore = ProcessTable().BuildA(role);  // what was found before a failure is still of use
 }
 

@@ -12,7 +12,7 @@
 
 namespace qov {
 
-// Rebuilds the process-wide table.
+// Rebuilds the process-wide table. The calling thread owns the process's view of the current user from then on.
 void KJPathTableSetRole(KJRole role);
 
 // A folder of the process-wide table, created if it is missing, with the suffix appended. Nothing for an unknown id

@@ -1,5 +1,7 @@
 #include "common/paths/thread_user.h"
 
+#include <atomic>
+
 #include "common/paths/registry.h"
 #include "common/security/sids.h"
 
@@ -7,6 +9,8 @@ namespace qov {
 namespace {
 
 constexpr DWORD kFullAccess = TOKEN_QUERY | TOKEN_IMPERSONATE;
+
+constinit std::atomic<DWORD> processViewOwner = 0;  // a thread id
 
 UniqueHandle ThreadToken(DWORD access) {
     HANDLE token = nullptr;
@@ -37,15 +41,26 @@ UniqueKey OpenHive(HANDLE token, const KJOsInfo& os) {
     return KJRegOpenKey(HKEY_USERS, L".Default", KEY_ENUMERATE_SUB_KEYS, os);
 }
 
-// The system ties this key to whoever used it first; closing it makes the next use look again.
+// The system ties this key to whoever used it first; closing it makes the next use look again. It does so for every
+// thread, whatever another may be doing with the key.
 void ReleaseCurrentUserKey() {
     RegCloseKey(HKEY_CURRENT_USER);
 }
 
+// The key of the user that the thread acts for, which no other thread shares.
+UniqueKey OpenThreadsUserKey() {
+    HKEY key = nullptr;
+    return UniqueKey(RegOpenCurrentUser(KEY_READ, &key) == ERROR_SUCCESS ? key : nullptr);
+}
+
 }  // namespace
 
-ThreadUser::ThreadUser(const KJOsInfo& os) : nt_(os.nt) {
-    if (!nt_)
+void ThreadUser::OwnProcessView() {
+    processViewOwner = GetCurrentThreadId();
+}
+
+ThreadUser::ThreadUser(const KJOsInfo& os) : releasesCurrentUser_(os.nt && processViewOwner == GetCurrentThreadId()) {
+    if (!os.nt)
         return;
     token_ = ThreadToken(kFullAccess);
     if (!token_)
@@ -55,13 +70,16 @@ ThreadUser::ThreadUser(const KJOsInfo& os) : nt_(os.nt) {
         token_ = ThreadToken(kFullAccess);
     }
     hive_ = OpenHive(token_ ? token_.get() : ProcessToken().get(), os);
-    ReleaseCurrentUserKey();
+    if (releasesCurrentUser_)
+        ReleaseCurrentUserKey();
+    else if (!hive_)
+        hive_ = OpenThreadsUserKey();
 }
 
 ThreadUser::~ThreadUser() {
     if (impersonatesSelf_)
         RevertToSelf();
-    if (nt_)
+    if (releasesCurrentUser_)
         ReleaseCurrentUserKey();
 }
 

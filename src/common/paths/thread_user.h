@@ -10,6 +10,10 @@ namespace qov {
 
 class ThreadUser {
 public:
+    // Makes the calling thread the one that owns the process's view of the current user, whose predefined key every
+    // thread shares. Only that thread makes the system look the user up again; the others open a key of their own.
+    static void OwnProcessView();
+
     // A thread without a token of its own impersonates the process for as long as this lives.
     explicit ThreadUser(const KJOsInfo& os);
     ~ThreadUser();
@@ -19,7 +23,7 @@ public:
     HKEY Hive() const { return hive_ ? hive_.get() : HKEY_CURRENT_USER; }
 
 private:
-    const bool nt_;
+    const bool releasesCurrentUser_;
     bool impersonatesSelf_ = false;
     UniqueHandle token_;
     UniqueKey hive_;
