@@ -1,16 +1,10 @@
 #include "opening.h"
 
-#include <atomic>
 #include <random>
 
 #include "profile.h"
 
 namespace rurov {
-namespace {
-
-std::atomic<uint16_t> ownPort;
-
-}  // namespace
 
 uint64_t ThisProcess() {
     static const uint64_t number = [] {
@@ -18,10 +12,6 @@ uint64_t ThisProcess() {
         return std::uniform_int_distribution<uint64_t>()(random);
     }();
     return number;
-}
-
-void SetOwnPort(uint16_t port) {
-    ownPort = port;
 }
 
 uint8_t Dial(SecureStream& stream, const PxrAddress& address, Deadline deadline, Opening opening, OpeningReply& reply) {
@@ -32,7 +22,6 @@ uint8_t Dial(SecureStream& stream, const PxrAddress& address, Deadline deadline,
         return status;
 
     opening.process = ThisProcess();
-    opening.port = ownPort != 0 ? ownPort.load() : static_cast<uint16_t>(ThisProcess());
     if (!stream.WriteRecord(opening) || !stream.Flush() || !stream.ReadRecord(reply))
         return deadline.Left() == 0 ? PXR_TIMED_OUT : PXR_LINK_LOST;
     return reply.status == PXR_PENDING ? uint8_t{PXR_REFUSED} : reply.status;

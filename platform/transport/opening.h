@@ -15,8 +15,8 @@ struct Opening {
     uint32_t version = kVersion;
     Purpose purpose{};
     uint8_t service = 0;
-    uint64_t process = 0;  // filled in by Dial, as is the port
-    uint16_t port = 0;     // what stands for the caller's port in its address
+    uint64_t process = 0;  // filled in by Dial
+    uint16_t unused = 0;   // the answering side takes the caller's address from the connection
     PxrSessionBlock session{};
     Name name{};
 };
@@ -34,9 +34,6 @@ static_assert(sizeof(Opening) == 78 && sizeof(OpeningReply) == 71);
 
 // A random number that stands for this process.
 uint64_t ThisProcess();
-
-// From now on callers introduce themselves by the port that this process listens at.
-void SetOwnPort(uint16_t port);
 
 // Connects, proves the key and makes the opening exchange. The result is the reply's status, if it got that far.
 [[nodiscard]] uint8_t Dial(SecureStream& stream, const PxrAddress& address, Deadline deadline, Opening opening,

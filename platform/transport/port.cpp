@@ -39,11 +39,9 @@ bool Reply(SecureStream& stream, const OpeningReply& reply) {
 }
 
 void AnswerLink(const std::shared_ptr<SecureStream>& stream, const Opening& opening, const PxrAddress& from) {
-    // The network address is the one seen here. Only the port, which tells processes apart, is the caller's word.
-    sockaddr_in caller = ToSocketAddress(from);
-    caller.sin_port = opening.port;
-    const PxrConnectionRecord peer{.address = FromSocketAddress(caller),
-                                   .isThisProcess = opening.process == ThisProcess()};
+    // The caller is where its connection comes from, port and all: the application's rights and the limits on what
+    // one machine may have under way go by that, so it must not be the caller's own word.
+    const PxrConnectionRecord peer{.address = from, .isThisProcess = opening.process == ThisProcess()};
 
     bool replied = false;
     OfferCall(opening.service, peer.address, opening.session, [&](const PxrSessionBlock& session, const Name& name) {
@@ -121,7 +119,6 @@ uint8_t PXR_CALL PxrListenOn(PxrAddress* address) try {
     const auto port = std::make_shared<Socket>();
     if (!port->Listen(*address))
         return PXR_ADDRESS_IN_USE;
-    SetOwnPort(ToSocketAddress(*address).sin_port);
     AddOwnName();
     listening = StartThread([port] { AcceptForever(*port); });
     return listening ? PXR_OK : PXR_NO_RESOURCES;

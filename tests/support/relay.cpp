@@ -33,10 +33,18 @@ bool Connect(SOCKET socket, uint16_t port) {
     return connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
 }
 
+uint16_t OwnPort(SOCKET socket) {
+    sockaddr_in own{};
+    int size = sizeof own;
+    getsockname(socket, reinterpret_cast<sockaddr*>(&own), &size);
+    return ntohs(own.sin_port);
+}
+
 // Two sockets, closed when both directions have ended or the connection is cut.
 struct Connection {
     SOCKET caller;
     SOCKET target;
+    uint16_t targetSidePort;
     int directionsOpen = 2;
     bool cut = false;
 
@@ -62,8 +70,7 @@ public:
         int size = sizeof own;
         EXPECT_EQ(bind(listener_, reinterpret_cast<sockaddr*>(&own), size), 0);
         EXPECT_EQ(listen(listener_, SOMAXCONN), 0);
-        getsockname(listener_, reinterpret_cast<sockaddr*>(&own), &size);
-        port = ntohs(own.sin_port);
+        port = OwnPort(listener_);
         acceptor_ = std::thread(&Engine::AcceptCalls, this);
     }
 
@@ -91,6 +98,13 @@ public:
             connection.CutOff();
     }
 
+    std::vector<uint16_t> TargetSidePorts() const {
+        std::vector<uint16_t> ports;
+        for (const Connection& connection : connections_)
+            ports.push_back(connection.targetSidePort);
+        return ports;
+    }
+
     uint16_t port = 0;
     Mutex mutex;
     uint64_t carried = 0;
@@ -111,7 +125,7 @@ private:
                     return;
                 continue;
             }
-            Connection& connection = connections_.emplace_back(Connection{caller, target});
+            Connection& connection = connections_.emplace_back(Connection{caller, target, OwnPort(target)});
             pumps_.emplace_back(&Engine::Pump, this, std::ref(connection), caller, target);
             pumps_.emplace_back(&Engine::Pump, this, std::ref(connection), target, caller);
         }
@@ -177,6 +191,11 @@ std::string Relay::Address() const {
 uint64_t Relay::BytesCarried() const {
     const std::scoped_lock lock(engine_->mutex);
     return engine_->carried;
+}
+
+std::vector<uint16_t> Relay::TargetSidePorts() const {
+    const std::scoped_lock lock(engine_->mutex);
+    return engine_->TargetSidePorts();
 }
 
 void Relay::Cut() {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace qov::test {
 
@@ -17,6 +18,9 @@ public:
 
     // In both directions and over all connections.
     uint64_t BytesCarried() const;
+
+    // The ports from which its connections reach the target, oldest first.
+    std::vector<uint16_t> TargetSidePorts() const;
 
     // Closes every open connection: now, or when so many more bytes have passed. Later ones work.
     void Cut();

@@ -118,6 +118,24 @@ TEST_F(Network, ACutOrDamagedLinkFailsAndNeverDeliversWrongBytes) {
     }
 }
 
+TEST_F(Network, TheAnsweringEndKnowsACallerByWhereItsConnectionComesFrom) {
+    Relay relay(Port());
+    End first, second;
+    const std::unique_ptr<End> answerers[] = {Connect(first, Endpoint(relay.Address())),
+                                              Connect(second, Endpoint(relay.Address()))};
+    std::vector<std::string> seen, expected;
+    for (const auto& answerer : answerers) {
+        PxrConnectionRecord peer;
+        ASSERT_TRUE(answerer && PxrConnectionInfo(answerer->opening.connection, &peer));
+        char text[PXR_ENDPOINT_TEXT_SIZE];
+        PxrAddressToEndpoint(&peer.address, text);
+        seen.push_back(text);
+    }
+    for (const uint16_t port : relay.TargetSidePorts())
+        expected.push_back("127.0.0.1:" + std::to_string(port));
+    EXPECT_EQ(seen, expected);
+}
+
 TEST_F(Network, FailedCallsSayWhy) {
     End caller;
     EXPECT_EQ(caller.Call(Endpoint("127.0.0.1:1")), PXR_NO_ANSWER);

@@ -18,15 +18,17 @@ extern "C" {
 // ---- Addresses ----
 
 enum {
-    PXR_ADDRESS_LOCAL = 2,  // this process; the node bytes are 0. No caller from outside ever has this type.
-    PXR_ADDRESS_TCP = 11,   // the node bytes are an IPv4 address and a port, in network order
+    PXR_ADDRESS_LOCAL = 2,     // this process; the node bytes are 0. No caller from outside ever has this type.
+    PXR_ADDRESS_TCP = 11,      // the node bytes are an IPv4 address and a port, in network order
+    PXR_TCP_MACHINE_SIZE = 4,  // of those, the bytes that name the machine
 
     PXR_ADDRESS_TEXT_SIZE = 19,   // "0pxr", 14 hex digits and a terminator
     PXR_ENDPOINT_TEXT_SIZE = 22,  // "255.255.255.255:65535" and a terminator
     PXR_NAME_SIZE = 32            // a name is padded with blanks and has no terminator
 };
 
-// A process keeps one address for all the links that it opens from one network address.
+// The peer of a link is where its connection comes from or goes to. So each link that a caller opens has an address
+// of its own, and only the machine's part of it is the same.
 typedef struct PxrAddress {
     uint8_t type;  // never 0 in a valid address
     uint8_t reserved;

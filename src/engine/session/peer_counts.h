@@ -1,6 +1,8 @@
 // A small table of how often each peer occurs. Its user locks it.
 #pragma once
 
+#include <rurov.h>
+
 #include <algorithm>
 #include <array>
 
@@ -28,8 +30,12 @@ public:
         return true;
     }
 
-    // Only after an Add that succeeded.
-    void Remove(const PeerAddress& peer) { --FTransListenFind(peer)->count; }
+    // Only after an Add that succeeded. Gives the address by which the peer was counted first.
+    PeerAddress Remove(const PeerAddress& peer) {
+        Entry* const entry = FTransListenFind(peer);
+        --entry->count;
+        return entry->peer;
+    }
 
 private:
     static constexpr size_t kMaxPeers = 50;
@@ -39,9 +45,16 @@ private:
         unsigned count = 0;
     };
 
+    // Over TCP every link comes from a port of its own, so a machine is known by its network address alone.
+    static bool SameMachine(const PeerAddress& one, const PeerAddress& other) {
+        const size_t size = one.netType == PXR_ADDRESS_TCP ? size_t{PXR_TCP_MACHINE_SIZE} : one.node.size();
+        return one.netType == other.netType &&
+               std::equal(one.node.begin(), one.node.begin() + size, other.node.begin());
+    }
+
     Entry* FTransListenFind(const PeerAddress& peer) {
         for (Entry& entry : entries_) {
-            if (entry.count > 0 && entry.peer.netType == peer.netType && entry.peer.node == peer.node)
+            if (entry.count > 0 && SameMachine(entry.peer, peer))
                 return &entry;
         }
         return nullptr;

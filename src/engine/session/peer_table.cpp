@@ -28,9 +28,9 @@ PeerPresence::~PeerPresence() {
         return;
     }
     const std::scoped_lock lock(sessionsLock);
-    sessions.Remove(peer_);
+    const PeerAddress arrival = sessions.Remove(peer_);  // so that the application can pair the two reports
     if (sessions.Count(peer_) == 0)
-        PostUserPeer(peer_, false);
+        PostUserPeer(arrival, false);
 }
 
 }  // namespace qov

@@ -3,6 +3,7 @@
 #include "engine/wire/job_messages.h"
 #include "support/files.h"
 #include "support/process.h"
+#include "support/relay.h"
 #include "support/test_peer.h"
 
 namespace qov {
@@ -32,6 +33,24 @@ TEST(TwoProcesses, SessionsOfEveryKindGetTheHostsRightsAndCountAsOnePeer) {
     ASSERT_TRUE(host.WaitForLine(" left"));
     EXPECT_EQ(Occurrences(host.Output(), " connected"), 1u);
     EXPECT_EQ(Occurrences(host.Output(), " left"), 1u);
+}
+
+// The application hears of a machine under the address that its first connection came from, until its last one ends.
+TEST(TwoProcesses, TheHostKnowsACallerByTheAddressOfItsConnection) {
+    const HostProcess host("read");
+    test::Relay relay(host.Port());
+    auto first = std::make_unique<TestPeer>(relay.Address());
+    first->Greet(SessionKind::Browse);
+    TestPeer second(relay.Address());
+    second.Greet(SessionKind::Job);
+    first.reset();
+    second.HangUp();
+
+    ASSERT_TRUE(host.WaitForLine(" left"));
+    const auto ports = relay.TargetSidePorts();
+    ASSERT_EQ(ports.size(), 2u);
+    const std::string arrival = "127.0.0.1:" + std::to_string(ports[0]);
+    EXPECT_EQ(host.Output(), "listening on " + host.Address() + "\n" + arrival + " connected\n" + arrival + " left\n");
 }
 
 TEST(TwoProcesses, ARemoteScriptCannotTurnItselfIntoALocalCaller) {
