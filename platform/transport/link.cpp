@@ -120,8 +120,12 @@ void Link::PeerEnded(PxrStatus status) {
 
 void Link::WriteUntilClosed() {
     bool carried = true;
-    for (Batch batch; carried && TakeBatch(batch);)
-        carried = Carry(batch);
+    for (Batch batch; carried;) {
+        const WriterTask task = TakeBatch(batch);
+        if (task == WriterTask::Stop)
+            break;
+        carried = task == WriterTask::Carry ? Carry(batch) : carrier_->KeepAlive();
+    }
     if (carried)
         carrier_->SayGoodbye();
 
@@ -134,22 +138,26 @@ void Link::WriteUntilClosed() {
     RunCallbacks();
 }
 
-// Waits for something to carry. False when there never will be.
-bool Link::TakeBatch(Batch& batch) {
+// Waits for something to carry. A link that is quiet for long has to say that it is still there.
+Link::WriterTask Link::TakeBatch(Batch& batch) {
     batch.bytes.clear();
     batch.runs.clear();
 
     const std::scoped_lock held(monitor_);
-    monitor_.Wait([&] {
-        writerIdle_ = outbound_.runs.empty();
-        return !writerIdle_ || closing_ || sendFailure_ != PXR_OK;
-    });
+    const bool woken = monitor_.Wait(
+        [&] {
+            writerIdle_ = outbound_.runs.empty();
+            return !writerIdle_ || closing_ || sendFailure_ != PXR_OK;
+        },
+        Deadline(carrier_->KeepAliveInterval()));
+    if (!woken)
+        return WriterTask::KeepAlive;
     if (writerIdle_ || sendFailure_ != PXR_OK)
-        return false;
+        return WriterTask::Stop;
     std::swap(batch, outbound_);
     End(pendingSend_, PXR_OK);
     RunCallbacks();
-    return true;
+    return WriterTask::Carry;
 }
 
 bool Link::Carry(const Batch& batch) try {

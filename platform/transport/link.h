@@ -22,9 +22,13 @@ public:
     // Begins to hand what arrives to the link.
     [[nodiscard]] virtual bool Start(const std::shared_ptr<Link>& link) = 0;
 
-    // These three run on the link's writer thread, and may block.
+    // How long the writer may have nothing to carry before it shows the peer that this end is still there.
+    virtual DWORD KeepAliveInterval() const { return INFINITE; }
+
+    // These run on the link's writer thread, and may block.
     [[nodiscard]] virtual bool Carry(Bytes bytes, unsigned compressionLevel) = 0;
     [[nodiscard]] virtual bool Flush() = 0;
+    [[nodiscard]] virtual bool KeepAlive() { return true; }
     virtual void SayGoodbye() = 0;
 
     // Gives up, from any thread: nothing blocks any longer.
@@ -72,8 +76,10 @@ private:
         uint8_t status;
     };
 
+    enum class WriterTask { Carry, KeepAlive, Stop };
+
     void WriteUntilClosed();
-    bool TakeBatch(Batch& batch);
+    WriterTask TakeBatch(Batch& batch);
     bool Carry(const Batch& batch);
     void CloseWhenAsked();
     PxrDcb* NextHangUp();

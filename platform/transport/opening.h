@@ -10,7 +10,7 @@ enum class Purpose : uint8_t { Link = 1, Probe, FindName, Request };
 #pragma pack(push, 1)
 
 struct Opening {
-    static constexpr uint32_t kVersion = 0x31787072;  // "rpx1"
+    static constexpr uint32_t kVersion = 0x32787072;  // "rpx2": links say that they are alive
 
     uint32_t version = kVersion;
     Purpose purpose{};

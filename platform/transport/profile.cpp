@@ -59,6 +59,13 @@ Deadline HandshakeDeadline() {
                     std::clamp(PxrProfileInt(kTransportSection, "HandshakeSeconds", kUsualSeconds), 1, kMostSeconds));
 }
 
+DWORD KeepAliveInterval() {
+    // As often as the module keeps its own idle links alive: every 540 ticks, at 18 ticks a second.
+    constexpr int kUsualSeconds = 30, kMostSeconds = 600;
+    return kMillisecondsPerSecond *
+           std::clamp(PxrProfileInt(kTransportSection, "KeepAliveSeconds", kUsualSeconds), 1, kMostSeconds);
+}
+
 }  // namespace rurov
 
 using namespace rurov;

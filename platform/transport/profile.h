@@ -25,4 +25,10 @@ std::vector<PxrAddress> ListedPeers();
 // How long either end of a connection may take to open it.
 Deadline HandshakeDeadline();
 
+// How long a link may have nothing to send before it tells its peer that it is still there.
+DWORD KeepAliveInterval();
+
+// A link that hears nothing for so many intervals is lost: its peer is frozen, or the network between them is.
+inline constexpr DWORD kSilentIntervalsOfALostLink = 3;
+
 }  // namespace rurov

@@ -167,7 +167,9 @@ bool SecureStream::Read(Buffer buffer) {
 
 // Only when OpenSSL has taken all that was received before.
 bool SecureStream::ReceiveMore() {
-    const auto receive = [this] { return socket_->Receive(arriving_, deadline_); };
+    const auto receive = [this] {
+        return socket_->Receive(arriving_, silenceLimit_ == INFINITE ? deadline_ : Deadline(silenceLimit_));
+    };
     if (arriving_.empty())
         arriving_.resize(kFirstReceiveSize);
     const size_t count = receiving_.Started() ? *receiving_.Finish() : receive();

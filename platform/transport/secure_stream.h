@@ -24,6 +24,9 @@ public:
     // For everything that follows.
     void SetDeadline(Deadline deadline) { deadline_ = deadline; }
 
+    // From now on, before any other thread reads: a read fails once it has waited so long without a byte.
+    void SetSilenceLimit(DWORD milliseconds) { silenceLimit_ = milliseconds; }
+
     [[nodiscard]] PxrStatus Handshake(Role role);
 
     // Writing only gathers; Flush() sends what has been gathered, in one go. When that is much, it may still be
@@ -52,6 +55,7 @@ private:
 
     const std::unique_ptr<Socket> socket_;
     Deadline deadline_ = Deadline::Never();
+    DWORD silenceLimit_ = INFINITE;
     PairingKey key_{};
 
     // OpenSSL works on memory only, under this lock, so that nobody holds it while waiting for the network.

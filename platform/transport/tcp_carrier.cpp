@@ -1,11 +1,13 @@
 // A link between processes: frames of plain or compressed bytes, inside TLS.
 #include "carriers.h"
 #include "compression.h"
+#include "profile.h"
 
 namespace rurov {
 namespace {
 
-enum class FrameKind : uint8_t { Plain, Deflated, Goodbye };
+// A keep-alive frame is empty: it has done its work by arriving.
+enum class FrameKind : uint8_t { Plain, Deflated, Goodbye, KeepAlive };
 
 struct [[gnu::packed]] FrameHeader {
     FrameKind kind;
@@ -24,7 +26,9 @@ PxrStatus ReadFrames(SecureStream& stream, Link& link) try {
     for (FrameHeader header; stream.ReadRecord(header);) {
         if (header.kind == FrameKind::Goodbye)
             return PXR_HUNG_UP;
-        if (header.kind > FrameKind::Goodbye || header.size > kLargestFrame ||
+        if (header.kind == FrameKind::KeepAlive && header.size == 0)
+            continue;
+        if (header.kind > FrameKind::Deflated || header.size > kLargestFrame ||
             !stream.Read(received.first(header.size)))
             break;
         Bytes bytes = received.first(header.size);
@@ -42,8 +46,10 @@ class TcpCarrier final : public Carrier {
 public:
     explicit TcpCarrier(std::shared_ptr<SecureStream> stream) : stream_(std::move(stream)) {}
 
+    // Only silence ends a link: a peer that is busy, or held up by this end, still says that it is there.
     bool Start(const std::shared_ptr<Link>& link) override {
         stream_->SetDeadline(Deadline::Never());
+        stream_->SetSilenceLimit(kSilentIntervalsOfALostLink * keepAliveInterval_);
         return StartThread([stream = stream_, link] {
             const PxrStatus status = ReadFrames(*stream, *link);
             if (status != PXR_HUNG_UP)
@@ -65,6 +71,9 @@ public:
 
     bool Flush() override { return stream_->Flush(); }
 
+    DWORD KeepAliveInterval() const override { return keepAliveInterval_; }
+    bool KeepAlive() override { return WriteFrame(FrameKind::KeepAlive, {}) && Flush(); }
+
     void SayGoodbye() override {
         if (WriteFrame(FrameKind::Goodbye, {}) && Flush())
             stream_->Underlying().EndSending();
@@ -78,6 +87,7 @@ private:
     }
 
     const std::shared_ptr<SecureStream> stream_;
+    const DWORD keepAliveInterval_ = rurov::KeepAliveInterval();
     Deflater deflater_;
 };
 

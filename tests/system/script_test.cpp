@@ -305,5 +305,70 @@ TEST_F(ScriptRuns, TheExamplesOfTheManualWork) {
         EXPECT_FALSE(temp.Has(gone)) << gone;
 }
 
+// A Host and Guests that give a link up once they have heard nothing from its other end for three seconds.
+class SilentPeer : public testing::Test {
+protected:
+    SilentPeer() {
+        temp.Write("guest\\big.bin", RandomBytes(16 * 1024 * 1024));
+        temp.MakeFolder("host");
+    }
+    ~SilentPeer() override { SetEnvironmentVariableA("RUROV_INI", nullptr); }
+
+    static std::string Connect(const std::string& address) {
+        return "CONNECT /Mode=CommProfile /Profile=TCP /Name=\"" + address + "\"\r\n";
+    }
+
+    // The relay carries this much of the transfer, and then nothing in either direction.
+    void FallSilentDuringTheTransfer() { relay.StallAfter(1024 * 1024); }
+
+    TempDir temp;
+    const bool profiled_ =
+        SetEnvironmentVariableA("RUROV_INI", temp.Write("rurov.ini", "[Transport]\r\nKeepAliveSeconds=1\r\n").c_str());
+    HostProcess host;
+    Relay relay{host.Port()};
+    const std::string copy = "COPY " + temp / "guest\\big.bin" + " " + temp / "host\\";
+};
+
+TEST_F(SilentPeer, BothEndsLoseTheLinkAndTheTargetIsFreeForTheNextGuest) {
+    FallSilentDuringTheTransfer();
+    ChildProcess guest(QovHostPath(), "script " + temp.Write("lost.kjs", Connect(relay.Address()) + copy), {},
+                       temp.Path());
+    ASSERT_TRUE(WaitUntil([&] { return relay.Stalled(); }));
+    EXPECT_EQ(guest.Wait(), 81u);
+    EXPECT_THAT(guest.Output(), EndsWith("(81)\n"));
+    ASSERT_TRUE(host.WaitForLine(" left"));
+
+    // A link that is merely quiet for as long lives on.
+    const std::string next = Connect(host.Address()) + "WAIT 00:00:05 /Delay\r\n" + copy + " /OverwriteExisting";
+    const Outcome outcome = RunQovHost("script " + temp.Write("next.kjs", next + "\r\nCONNECTEND"), {}, temp.Path());
+    EXPECT_EQ(outcome.exitCode, 0u) << outcome.output;
+    EXPECT_TRUE(ReadTree(temp / "host") == ReadTree(temp / "guest"));
+}
+
+TEST_F(SilentPeer, OneCancelEndsATransferThatWaitsOnIt) {
+    const std::string endless = "RUN \"cmd.exe /c md " + temp / "started" + "\" /Guest\nWAIT 01:00:00 /Delay";
+    ChildProcess guest(QovHostPath(), "script " + temp.Write("endless.kjs", endless));
+    ASSERT_TRUE(WaitUntil([&] { return temp.Has("started"); }));
+    const uint32_t id = QovScriptExecute(QOV_SCRIPT_NO_PROMPTS, "SCRIPT");
+    const auto run = [&](const std::string& statement) { return QovScriptExecute(id, statement.c_str()); };
+    const auto result = [&] {
+        uint32_t status = QOV_SCRIPT_RUNNING;
+        std::ignore = WaitUntil([&] { return (status = run("GET STATUS")) != QOV_SCRIPT_RUNNING; });
+        return status;
+    };
+
+    ASSERT_EQ(result(), 0u);
+    ASSERT_EQ(run(Connect(relay.Address())), 0u);
+    ASSERT_EQ(result(), 0u);
+    FallSilentDuringTheTransfer();
+    ASSERT_EQ(run(copy), 0u);
+    ASSERT_TRUE(WaitUntil([&] { return relay.Stalled(); }));
+    EXPECT_EQ(run("CANCEL"), 0u);
+    EXPECT_EQ(result(), 5u);
+
+    guest.Kill();
+    run("SCRIPTEND");
+}
+
 }  // namespace
 }  // namespace qov::test

@@ -32,8 +32,8 @@ uint8_t Block::Run(decltype(&PxrSubmit) submit) {
     return Finish(*this, before, submit(this));
 }
 
-bool Block::AwaitCallbacks(int count) const {
-    return WaitUntil([&] { return callbacks == count; });
+bool Block::AwaitCallbacks(int count, std::chrono::milliseconds limit) const {
+    return WaitUntil([&] { return callbacks == count; }, limit);
 }
 
 uint8_t End::Call(const PxrAddress& address) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "support/files.h"
+#include "support/wait.h"
 
 namespace qov::test {
 
@@ -18,7 +19,7 @@ struct Block : PxrDcb {
 
     // The final status, whether the submit finishes at once or later.
     uint8_t Run(decltype(&PxrSubmit) submit);
-    bool AwaitCallbacks(int count) const;
+    bool AwaitCallbacks(int count, std::chrono::milliseconds limit = kPatience) const;
 
     std::atomic<int> callbacks = 0;
 };

@@ -179,5 +179,58 @@ TEST_F(Network, ACallerThatTricklesItsHandshakeIsDropped) {
     closesocket(idler);
 }
 
+// A link whose keep-alive interval is a second, so that three seconds of silence end it.
+class QuietLink : public TransportTest {
+protected:
+    static constexpr std::chrono::seconds kLongerThanSilenceMayLast{5};
+
+    void SetUp() override {
+        TransportTest::SetUp();
+        Setting("KeepAliveSeconds", "1");
+        answerer = Connect(caller, Endpoint(relay.Address()));
+        ASSERT_TRUE(answerer);
+    }
+
+    Relay relay{Port()};
+    End caller;
+    std::unique_ptr<End> answerer;
+};
+
+TEST_F(QuietLink, LivesOnWhileIdleOrWhileItsReaderHoldsUpItsSender) {
+    char byte = 0;
+    ASSERT_EQ(caller.Submit(caller.receiving, PXR_RECEIVE, &byte, 1), PXR_PENDING);
+    EXPECT_FALSE(caller.receiving.AwaitCallbacks(1, kLongerThanSilenceMayLast));
+    ASSERT_EQ(answerer->Send("!"), PXR_OK);
+    ASSERT_TRUE(caller.receiving.AwaitCallbacks(1));
+    EXPECT_EQ(caller.receiving.status, PXR_OK);
+
+    // The answering end lets everything wait, and only then reads it.
+    const std::string piece = RandomBytes(60'000);
+    size_t sent = 0;
+    for (bool full = false; !full; sent += piece.size()) {
+        ASSERT_LT(sent, 64 * kMiB);
+        const int before = caller.sending.callbacks;
+        full = caller.Submit(caller.sending, PXR_SEND, piece.data(), piece.size()) == PXR_PENDING &&
+               !WaitUntil([&] { return caller.sending.callbacks > before; }, std::chrono::milliseconds(500));
+    }
+    const int before = caller.sending.callbacks;
+    EXPECT_FALSE(WaitUntil([&] { return caller.sending.callbacks > before; }, kLongerThanSilenceMayLast));
+    EXPECT_EQ(answerer->Receive(sent).size(), sent);
+    EXPECT_EQ(PxrWait(&caller.sending), PXR_OK);
+}
+
+TEST_F(QuietLink, IsLostAtBothEndsOnceItHearsNothing) {
+    relay.StallAfter(0);
+    End* const ends[] = {&caller, answerer.get()};
+    char bytes[std::size(ends)] = {};
+    for (size_t i = 0; i < std::size(ends); ++i)
+        ASSERT_EQ(ends[i]->Submit(ends[i]->receiving, PXR_RECEIVE, &bytes[i], 1), PXR_PENDING);
+    for (End* const end : ends) {
+        EXPECT_TRUE(end->receiving.AwaitCallbacks(1, std::chrono::seconds(20)));
+        EXPECT_EQ(end->receiving.status, PXR_LINK_LOST);
+    }
+    EXPECT_EQ(caller.Send("late"), PXR_LINK_LOST);
+}
+
 }  // namespace
 }  // namespace qov::test
