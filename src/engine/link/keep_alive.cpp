@@ -46,11 +46,15 @@ void QOV_CALL QovKeepAlive() {
     qov::Guarded([] { qov::ForEachLink([](qov::CommObj& link) { link.Tick(); }); });
 }
 
+// The links to one machine, whichever of its addresses the application names.
 uint32_t QOV_CALL QovSendCount(const uint8_t node[6]) {
     uint32_t sends = 0;
     qov::ForEachLink([&](const qov::CommObj& link) {
         const qov::PeerAddress peer = link.Peer();
-        if (node && link.IsConnected() && std::equal(peer.node.begin(), peer.node.end(), node))
+        qov::PeerAddress named{.netType = peer.netType};
+        if (node)
+            std::copy_n(node, named.node.size(), named.node.begin());
+        if (node && link.IsConnected() && qov::SameMachine(peer, named))
             sends += link.SendCount();
     });
     return sends ? sends : QOV_NO_SENDS;

@@ -1,8 +1,6 @@
 // A small table of how often each peer occurs. Its user locks it.
 #pragma once
 
-#include <rurov.h>
-
 #include <algorithm>
 #include <array>
 
@@ -44,13 +42,6 @@ private:
         PeerAddress peer;
         unsigned count = 0;
     };
-
-    // Over TCP every link comes from a port of its own, so a machine is known by its network address alone.
-    static bool SameMachine(const PeerAddress& one, const PeerAddress& other) {
-        const size_t size = one.netType == PXR_ADDRESS_TCP ? size_t{PXR_TCP_MACHINE_SIZE} : one.node.size();
-        return one.netType == other.netType &&
-               std::equal(one.node.begin(), one.node.begin() + size, other.node.begin());
-    }
 
     Entry* FTransListenFind(const PeerAddress& peer) {
         for (Entry& entry : entries_) {

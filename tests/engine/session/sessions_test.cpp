@@ -156,6 +156,15 @@ TEST_F(Sessions, ASilentLinkSendsAnEmptyMessageAtTick540) {
     EXPECT_EQ(QovSendCount(otherNode), QOV_NO_SENDS);
 }
 
+TEST_F(Sessions, SendsAreCountedForAMachineWhicheverPortItsLinksComeFrom) {
+    const std::string overTcp = Format("127.0.0.1:%u", Port());
+    TestPeer first(overTcp), second(overTcp);
+    first.Greet(SessionKind::Browse);
+    second.Greet(SessionKind::Browse);
+    const uint8_t loopback[6] = {127, 0, 0, 1};
+    EXPECT_EQ(QovSendCount(loopback), 2u);
+}
+
 TEST_F(Sessions, LinksMayBeClosedAtAnyMomentOfTheirCall) {
     const std::string overTcp = Format("127.0.0.1:%u", Port());
     for (int i = 0; i < 60; ++i) {
