@@ -1,11 +1,10 @@
 #include <gmock/gmock.h>
 
-#include <tuple>
-
 #include "common/basics/fixed_text.h"
 #include "engine/app/module_state.h"
 #include "file_manager_fixture.h"
 #include "filemanager/resource_ids.h"
+#include "support/help_viewer.h"
 #include "zwl/help.h"
 
 namespace qov::test {
@@ -13,22 +12,6 @@ namespace {
 
 using testing::ElementsAre;
 using testing::IsEmpty;
-
-using Shown = std::tuple<std::string, HelpCommand, uint32_t>;
-
-// Writes down what HTML Help would have been asked to show.
-class RecordingViewer final : public HelpViewer {
-public:
-    RecordingViewer() { ZWLSetHelpViewer(this); }
-    ~RecordingViewer() { ZWLSetHelpViewer(nullptr); }
-
-    HWND Show(const char* file, HelpCommand command, uint32_t topic) override {
-        shown.emplace_back(file, command, topic);
-        return nullptr;
-    }
-
-    std::vector<Shown> shown;
-};
 
 // The module is started once a process, and this suite has one of its own.
 class HelpMenu : public FileManagerTest {

@@ -12,6 +12,20 @@ namespace {
 
 constexpr size_t kMiB = 1024 * 1024;
 
+// Sends until the peer stops taking, and returns how much was sent. A send may be pending merely because the writer is
+// behind; the link is full when one stays so.
+size_t FillUntilFull(End& sender) {
+    const std::string piece = RandomBytes(60'000);
+    size_t sent = 0;
+    for (bool full = false; !full && sent < 64 * kMiB; sent += piece.size()) {
+        const int before = sender.sending.callbacks;
+        full = sender.Submit(sender.sending, PXR_SEND, piece.data(), piece.size()) == PXR_PENDING &&
+               !WaitUntil([&] { return sender.sending.callbacks > before; }, std::chrono::milliseconds(500));
+    }
+    EXPECT_LT(sent, 64 * kMiB) << "the link never filled";
+    return sent;
+}
+
 // What holds for every link, inside the process and over TCP.
 class Link : public TransportTest, public testing::WithParamInterface<int> {
 protected:
@@ -57,15 +71,7 @@ TEST_P(Link, IsAByteStreamWhateverTheCompression) {
 }
 
 TEST_P(Link, SendsStayPendingUntilThePeerReceives) {
-    const std::string piece = RandomBytes(60'000);
-    size_t sent = 0;
-    // A send may be pending merely because the writer is behind; the link is full when one stays so.
-    for (bool full = false; !full; sent += piece.size()) {
-        ASSERT_LT(sent, 64 * kMiB);
-        const int before = caller.sending.callbacks;
-        full = caller.Submit(caller.sending, PXR_SEND, piece.data(), piece.size()) == PXR_PENDING &&
-               !WaitUntil([&] { return caller.sending.callbacks > before; }, std::chrono::milliseconds(500));
-    }
+    const size_t sent = FillUntilFull(caller);
     EXPECT_EQ(answerer->Receive(sent).size(), sent);
     EXPECT_EQ(PxrWait(&caller.sending), PXR_OK);
 }
@@ -205,14 +211,7 @@ TEST_F(QuietLink, LivesOnWhileIdleOrWhileItsReaderHoldsUpItsSender) {
     EXPECT_EQ(caller.receiving.status, PXR_OK);
 
     // The answering end lets everything wait, and only then reads it.
-    const std::string piece = RandomBytes(60'000);
-    size_t sent = 0;
-    for (bool full = false; !full; sent += piece.size()) {
-        ASSERT_LT(sent, 64 * kMiB);
-        const int before = caller.sending.callbacks;
-        full = caller.Submit(caller.sending, PXR_SEND, piece.data(), piece.size()) == PXR_PENDING &&
-               !WaitUntil([&] { return caller.sending.callbacks > before; }, std::chrono::milliseconds(500));
-    }
+    const size_t sent = FillUntilFull(caller);
     const int before = caller.sending.callbacks;
     EXPECT_FALSE(WaitUntil([&] { return caller.sending.callbacks > before; }, kLongerThanSilenceMayLast));
     EXPECT_EQ(answerer->Receive(sent).size(), sent);

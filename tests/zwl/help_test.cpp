@@ -1,9 +1,8 @@
 #include "zwl/help.h"
 
-#include <tuple>
-
 #include "sample_dialog.h"
 #include "support/files.h"
+#include "support/help_viewer.h"
 #include "zwl/property_sheet.h"
 
 namespace qov::test {
@@ -11,22 +10,6 @@ namespace {
 
 using testing::ElementsAre;
 using testing::IsEmpty;
-
-using Shown = std::tuple<std::string, HelpCommand, uint32_t>;
-
-// Writes down what HTML Help would have been asked to show.
-class RecordingViewer final : public HelpViewer {
-public:
-    RecordingViewer() { ZWLSetHelpViewer(this); }
-    ~RecordingViewer() { ZWLSetHelpViewer(nullptr); }
-
-    HWND Show(const char* file, HelpCommand command, uint32_t topic) override {
-        shown.emplace_back(file, command, topic);
-        return nullptr;
-    }
-
-    std::vector<Shown> shown;
-};
 
 struct Page : SheetPage {
     Page() : SheetPage(IDD_PAGE) {}
