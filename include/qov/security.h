@@ -290,7 +290,7 @@ typedef struct KvrCallbackBlock {
         } list;
         struct {
             KvrWinNTCheckParam* param;  // null when the server ends
-            uint32_t result;            // starts as 0, which accepts: a host that cannot check must set an error
+            uint32_t result;            // starts as KVR_ERR_WINNT_CHECK: only a 0 written by the host accepts
         } check;
         struct {
             const uint8_t* data;  // valid during the call

@@ -134,10 +134,12 @@ void HostLog::Handle(KvrCallbackBlock& block) {
             statuses_[row.name] = row.status;
         break;
     case KVR_CB_WINNT_CHECK_POST:
-        if (x.check.param && x.check.param->data[0] == 42)
+        if (x.check.param && x.check.param->data[0] == 42) {
             ++x.check.param->data[1];
-        else
+            x.check.result = 0;
+        } else {
             x.check.result = ERROR_LOGON_FAILURE;
+        }
         break;
     case KVR_CB_STORE_DATA:
         stored_ = AsText({x.store.data, x.store.length});

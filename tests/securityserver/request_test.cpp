@@ -121,6 +121,35 @@ TEST(SecurityRequests, SettingsWithholdOlderListsAndRights) {
     EXPECT_EQ(server.Ask(KVR_CMD_WINNT_CHECK, *codec.KvrWinNTCheckPack({})).code, KVR_ERR_WINNT_CHECK) << "no host";
 }
 
+TEST(SecurityRequests, CredentialsPassOnlyWhenTheHostSaysSo) {
+    // A host that writes the verdict it is given, or nothing at all.
+    static std::optional<uint32_t> verdict;
+    struct Host {
+        static uint32_t QOV_CALL Callback(KvrCallbackBlock* block) {
+            if (block->command == KVR_CB_WINNT_CHECK_POST && verdict)
+                block->x.check.result = *verdict;
+            return 0;
+        }
+    };
+    constexpr uint32_t kLogonFailure = 1326;
+    const struct {
+        std::optional<uint32_t> verdict;
+        uint32_t code;
+    } cases[] = {{std::nullopt, KVR_ERR_WINNT_CHECK}, {0, 0}, {kLogonFailure, kLogonFailure}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        verdict = c.verdict;
+        BareService server;
+        server.host.Set({.callback = Host::Callback});
+        const auto outcome = server.Ask(KVR_CMD_WINNT_CHECK, *codec.KvrWinNTCheckPack({.data = {42}}));
+        EXPECT_EQ(outcome.code, c.code);
+        EXPECT_EQ(outcome.length, 6405u);
+        if (c.code == 0) {
+            EXPECT_STREQ(ReadRecord<KvrWinNTCheckParam>(outcome.payload).serverName, "SELF");
+        }
+    }
+}
+
 TEST(SecurityRequests, TheListHoldsTheRunningServersAndNeedsAGoodChallenge) {
     BareService server(WithKey());
     server.table.Store(PeerRecord("BROWSING", KVR_STATE_BROWSING), 0);

@@ -82,6 +82,8 @@ void HostCallback::ServerEnded() const {
 std::optional<uint32_t> HostCallback::CheckCredentials(KvrWinNTCheckParam& check) const {
     const auto block = NewCallbackBlock(KVR_CB_WINNT_CHECK_POST);
     block->x.check.param = &check;
+    // Only a host that has checked and says 0 accepts: one that ignores the command, or fails, refuses.
+    block->x.check.result = KVR_ERR_WINNT_CHECK;
     if (!Send(*block))
         return {};
     return uint32_t{block->x.check.result};
