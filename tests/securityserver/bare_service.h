@@ -68,7 +68,7 @@ private:
     void EntryChanged(uint16_t) override {}
     void Kill() override { killed = true; }
 
-    // Grants everything. A certificate is its owner's name.
+    // Grants everything. A certificate is its owner's name, and that name is account@domain.
     static uint32_t QOV_CALL Query(KvrLoginArea* login, KvrAnswerTexts* texts) {
         queries.push_back(login->param);
         *texts = {login->param.hstLogName, login->param.hstCompName};
@@ -78,12 +78,21 @@ private:
         std::copy_n(certificate, size, name);
         return 0;
     }
+    template <bool kDomain>
+    static uint32_t QOV_CALL Find(const char* upn, char* part) {
+        const std::string_view name = upn;
+        const size_t at = name.find('@');
+        if (at == name.npos)
+            return 0;
+        CopyTextCut({part, KVR_TEXT_SIZE}, kDomain ? name.substr(at + 1) : name.substr(0, at));
+        return 1;
+    }
     template <class... Arguments>
     static uint32_t QOV_CALL Nothing(Arguments...) {
         return 0;
     }
-    static inline const AccountApi kAccounts = {Nothing, Nothing, Query,   Nothing, Nothing, Nothing,
-                                                Nothing, Verify,  Nothing, Nothing, Nothing};
+    static inline const AccountApi kAccounts = {Nothing, Nothing, Query,   Nothing,     Nothing,   Nothing,
+                                                Nothing, Verify,  Nothing, Find<false>, Find<true>};
 
     SecurId securId_{nullptr, {}};
     RequestService service_;

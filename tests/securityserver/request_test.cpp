@@ -1,6 +1,7 @@
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include "securityserver/bare_service.h"
+#include "securityserver/base/trace.h"
 
 namespace qov::test {
 namespace {
@@ -27,6 +28,24 @@ template <class Record>
 Bytes Copy(const Record& record) {
     return {BytesOf(record).begin(), BytesOf(record).end()};
 }
+
+// Keeps what goes to the transport's trace while it lives.
+class TransportTrace final : public KvrTraceSink {
+public:
+    TransportTrace() : before_(KvrSetTraceSink(this)) {}
+    ~TransportTrace() { KvrSetTraceSink(before_); }
+
+    std::vector<std::string> lines;
+
+private:
+    bool TransportTraces() const override { return true; }
+    void ToTransport(const std::string& text) override { lines.push_back(text); }
+    void ToDebugger(const std::string&) override {}
+    bool PageOpen(KvrLevel) const override { return false; }
+    void ToPage(KvrLevel, const std::string&) override {}
+
+    KvrTraceSink* const before_;
+};
 
 TEST(SecurityRequests, EveryCommandOneByteTooShortGetsNoAnswer) {
     Bytes challenge = ChallengePayload(Enciphered("secret"));
@@ -205,6 +224,25 @@ TEST(SecurityRequests, TheOlderSmartCardMethodSplitsTheNameAtItsFirstAtSign) {
     EXPECT_EQ(ask("bob@a@b"), "a@b/bob");
     EXPECT_EQ(ask("bob"), "SENT/bob");
     EXPECT_EQ(server.queries.size(), 2u) << "a stray SecurID step must not replace the query";
+}
+
+TEST(SecurityRequests, ACertificatesNameCannotAddLinesToTheTrace) {
+    constexpr std::string_view kForged = "eve\r\n\r\n[KVR:ERR forged KVR]@corp\n";
+    const struct {
+        bool older;
+        const char* line;
+    } cases[] = {
+        {true,
+         "!!! Using old smart card authentication method - name from certificate: "
+         "eve    [KVR:ERR forged KVR]@corp \n\r"},
+        {false, "!!! Smart card authentication - obtained: account eve    [KVR:ERR forged KVR], domain corp \n\r"},
+    };
+    for (const auto& c : cases) {
+        TransportTrace trace;
+        BareService server({.useOldSmartCardMethod = c.older});
+        server.Ask(KVR_CMD_LOGIN_RIGHTS_SC, *codec.KvrLoginPackSC({}, AsBytes(kForged), 3));
+        EXPECT_THAT(trace.lines, testing::Contains(c.line));
+    }
 }
 
 TEST(SecurityRequests, SecurIdHandlesCannotBeCountedAndAbandonedOnesMakeRoom) {

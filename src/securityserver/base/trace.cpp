@@ -19,8 +19,8 @@ bool IsControl(unsigned char c) {
 
 }  // namespace
 
-void KvrSetTraceSink(KvrTraceSink* sink) {
-    currentSink = sink;
+KvrTraceSink* KvrSetTraceSink(KvrTraceSink* sink) {
+    return currentSink.exchange(sink);
 }
 
 void KvrSetTraceAll(bool on) {
@@ -38,9 +38,8 @@ void KvrTrace(KvrLevel level, const char* format, ...) {
 
     va_list arguments;
     va_start(arguments, format);
-    std::string line = FormatList(format, arguments);
+    std::string line = KvrPrintable(FormatList(format, arguments));
     va_end(arguments);
-    std::ranges::replace_if(line, IsControl, ' ');
     if (level != KvrLevel::Request)
         line = Format("\r\n\r\n[KVR:%s %s KVR]", kLevelNames[static_cast<size_t>(level)], line.c_str());
     line.resize(std::min(line.size(), kLongestLine));
@@ -64,6 +63,12 @@ void KvrTracePlain(const char* format, ...) {
         va_end(arguments);
         sink->ToTransport(text);
     }
+}
+
+std::string KvrPrintable(std::string_view text) {
+    std::string printable(text);
+    std::ranges::replace_if(printable, IsControl, ' ');
+    return printable;
 }
 
 void KvrTraceToDebugger(const std::string& text) {

@@ -22,8 +22,8 @@ protected:
     ~KvrTraceSink() = default;
 };
 
-// Without a sink every line is dropped.
-void KvrSetTraceSink(KvrTraceSink* sink);
+// Without a sink every line is dropped. Returns the sink before.
+KvrTraceSink* KvrSetTraceSink(KvrTraceSink* sink);
 
 // The "LogPxr" setting: detail and request lines go to the transport's trace too.
 void KvrSetTraceAll(bool on);
@@ -32,8 +32,12 @@ void KvrSetTraceAll(bool on);
 QOV_PRINTF(2, 3) void KvrTrace(KvrLevel level, const char* format, ...);
 void KvrTraceAddress(KvrLevel level, const char* label, const KvrAddress& server);
 
-// Without a frame, to the transport's trace alone.
+// Without a frame, to the transport's trace alone. It keeps the format's line ends, so what a peer or a certificate
+// has said goes through KvrPrintable first.
 QOV_PRINTF(1, 2) void KvrTracePlain(const char* format, ...);
+
+// The text with its control characters made blanks, as KvrTrace shows every line: it can neither end nor forge one.
+std::string KvrPrintable(std::string_view text);
 
 void KvrTraceToDebugger(const std::string& text);
 

@@ -106,7 +106,8 @@ bool Authority::NameOwner(KvrLoginParam& param, const char* name, CertificateNam
         return CopyText(param.gstName, text);
 
     if (naming == CertificateNaming::SplitAtSign) {
-        KvrTracePlain("!!! Using old smart card authentication method - name from certificate: %s\n\r", name);
+        KvrTracePlain("!!! Using old smart card authentication method - name from certificate: %s\n\r",
+                      KvrPrintable(text).c_str());
         const size_t at = text.find('@');
         return CopyText(param.gstName, text.substr(0, at)) &&
                (at == text.npos || CopyText(param.gstDomain, text.substr(at + 1)));
@@ -125,12 +126,15 @@ bool Authority::NameOwner(KvrLoginParam& param, const char* name, CertificateNam
     Terminate(account);
     Terminate(domain);
 
+    // The library may have taken both from the certificate's name.
+    const std::string shownAccount = KvrPrintable(account), shownDomain = KvrPrintable(domain);
     std::string_view domainText = domain;
     if (naming == CertificateNaming::LookUpShortDomain) {
-        KvrTracePlain("!!! Obtained: account %s, domain %s\n\r", account, domain);
+        KvrTracePlain("!!! Obtained: account %s, domain %s\n\r", shownAccount.c_str(), shownDomain.c_str());
         domainText = domainText.substr(0, domainText.find('.'));
     } else {
-        KvrTracePlain("!!! Smart card authentication - obtained: account %s, domain %s\n\r", account, domain);
+        KvrTracePlain("!!! Smart card authentication - obtained: account %s, domain %s\n\r", shownAccount.c_str(),
+                      shownDomain.c_str());
     }
     return CopyText(param.gstName, FieldText(account)) && CopyText(param.gstDomain, domainText);
 }
