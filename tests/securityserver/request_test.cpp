@@ -280,5 +280,80 @@ TEST(SecurityRequests, SecurIdHandlesCannotBeCountedAndAbandonedOnesMakeRoom) {
     EXPECT_EQ(poll(second, kTenMinutes), KVR_ERR_SECURID_UNAVAILABLE);
 }
 
+// An agent that answers when the test says, and remembers where it was shown the last secret.
+struct Recording {
+    static inline AgentCallback done = nullptr;
+    static inline uint32_t logon = 0;
+    static inline int32_t status = 0;
+    static inline const char* shown = nullptr;
+    static inline std::string secret;
+
+    static int32_t QOV_CALL Succeed() { return kAgentSuccess; }
+    static int32_t QOV_CALL Succeed(AgentCallback) { return kAgentSuccess; }
+    static int32_t QOV_CALL Succeed(AgentHandle, AgentCallback) { return kAgentSuccess; }
+    static int32_t QOV_CALL Start(AgentHandle, AgentCallback) { return kAgentStarted; }
+    static int32_t QOV_CALL Init(AgentHandle* handle, uint32_t userData, AgentCallback callback) {
+        *handle = 1;
+        logon = userData;
+        done = callback;
+        return kAgentStarted;
+    }
+    static int32_t QOV_CALL Take(AgentHandle, const char* text) {
+        shown = text;
+        secret = text;
+        return kAgentSuccess;
+    }
+    static int32_t QOV_CALL UserData(AgentHandle, uint32_t* userData) { return *userData = logon, kAgentSuccess; }
+    static int32_t QOV_CALL Status(AgentHandle, int32_t* out) { return *out = status, kAgentSuccess; }
+};
+
+TEST(SecurityRequests, APasscodeOrPinIsWipedOnceTheAgentHasTakenIt) {
+    const AgentApi agent = {.AceInitialize = Recording::Succeed,
+                            .AceShutdown = Recording::Succeed,
+                            .AceInit = Recording::Init,
+                            .AceLock = Recording::Start,
+                            .AceCheck = Recording::Start,
+                            .AceSendNextPasscode = Recording::Start,
+                            .AceSendPin = Recording::Start,
+                            .AceCancelPin = Recording::Succeed,
+                            .AceClose = Recording::Succeed,
+                            .AceGetAuthenticationStatus = Recording::Status,
+                            .AceGetUserData = Recording::UserData,
+                            .AceSetPasscode = Recording::Take,
+                            .AceSetUsername = Recording::Take,
+                            .AceSetNextPasscode = Recording::Take,
+                            .AceSetPin = Recording::Take};
+    SecurId securId(&agent, {});
+    KvrLoginResult result{};
+    const auto step = [&](uint8_t number, std::string_view passcode) {
+        KvrLoginParam param = {.gstName = "alice", .securIdHandle = result.securIdHandle, .securIdStep = number};
+        std::ranges::copy(passcode, param.passcode);
+        return securId.Step(param, result, 0);
+    };
+    const auto answer = [](int32_t status) {
+        Recording::status = status;
+        Recording::done(1);
+    };
+    const auto leftWhereShown = [] { return std::string_view(Recording::shown, Recording::secret.size()); };
+
+    ASSERT_EQ(step(KVR_STEP_START, " 12345678  "), 0u);
+    answer(0);
+    EXPECT_EQ(Recording::secret, "alice");
+    answer(0);
+    EXPECT_EQ(Recording::secret, "12345678");
+    EXPECT_EQ(leftWhereShown(), std::string(8, '\0'));
+
+    answer(KVR_SECURID_NEXT_CODE);
+    ASSERT_EQ(step(KVR_STEP_NEXT_CODE, "1234567890123456"), 0u);
+    EXPECT_EQ(Recording::secret, "1234567890123456");
+    EXPECT_EQ(leftWhereShown(), std::string(16, '\0'));
+
+    answer(KVR_SECURID_NEW_PIN);
+    ASSERT_EQ(step(KVR_STEP_NEW_PIN, "4711"), 0u);
+    EXPECT_EQ(Recording::secret, "4711");
+    EXPECT_EQ(leftWhereShown(), std::string(4, '\0'));
+    EXPECT_EQ(+result.securIdStatus, KVR_SECURID_PENDING);
+}
+
 }  // namespace
 }  // namespace qov::test

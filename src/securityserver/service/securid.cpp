@@ -1,5 +1,7 @@
 #include "securityserver/service/securid.h"
 
+#include <openssl/crypto.h>
+
 #include <atomic>
 #include <utility>
 
@@ -35,10 +37,6 @@ uint32_t RandomId() {
 
 std::string UserName(const KvrLoginParam& param) {
     return std::string(QovStrTrim(FieldText(param.gstName).substr(0, kLongestUserName)));
-}
-
-std::string Passcode(const KvrLoginParam& param) {
-    return std::string(QovStrTrim(FieldText(param.passcode)));
 }
 
 bool NeedsPin(uint8_t status) {
@@ -225,7 +223,7 @@ void SecurId::RSAStart(Logon& logon, const KvrLoginParam& param) {
 
 void SecurId::RSAStartPasscode(Logon& logon, const KvrLoginParam& param) {
     Close(logon, KVR_SECURID_DENIED);
-    logon.passcode = Passcode(param);
+    KeepPasscode(logon, param);
     AgentHandle handle = 0;
     const int32_t outcome = agent_->AceInit(&handle, logon.id, RSACallback);
     if (outcome == kAgentStarted)
@@ -234,14 +232,16 @@ void SecurId::RSAStartPasscode(Logon& logon, const KvrLoginParam& param) {
 }
 
 void SecurId::RSANextPasscode(Logon& logon, const KvrLoginParam& param) {
-    logon.passcode = Passcode(param);
-    agent_->AceSetNextPasscode(*logon.agentHandle, logon.passcode.c_str());
+    KeepPasscode(logon, param);
+    agent_->AceSetNextPasscode(*logon.agentHandle, logon.passcode.data());
+    WipePasscode(logon);
     Await(logon, agent_->AceSendNextPasscode(*logon.agentHandle, RSACallback), Stage::NextCodeSent);
 }
 
 void SecurId::RSANewPin(Logon& logon, const KvrLoginParam& param) {
-    logon.passcode = Passcode(param);
-    const int32_t outcome = agent_->AceSetPin(*logon.agentHandle, logon.passcode.c_str());
+    KeepPasscode(logon, param);
+    const int32_t outcome = agent_->AceSetPin(*logon.agentHandle, logon.passcode.data());
+    WipePasscode(logon);
     if (outcome == kAgentSuccess)
         Await(logon, agent_->AceSendPin(*logon.agentHandle, RSACallback), Stage::PinSent);
     else if (outcome == kAgentPinRefused)
@@ -256,6 +256,15 @@ void SecurId::RSACancelPin(Logon& logon) {
     Close(logon, KVR_SECURID_CANCELLED);
 }
 
+void SecurId::KeepPasscode(Logon& logon, const KvrLoginParam& param) {
+    CopyTextCut(logon.passcode, QovStrTrim(FieldText(param.passcode)));
+}
+
+// The agent keeps its own copy of what it is given.
+void SecurId::WipePasscode(Logon& logon) {
+    OPENSSL_cleanse(logon.passcode.data(), logon.passcode.size());
+}
+
 void SecurId::Await(Logon& logon, int32_t callResult, Stage stage) {
     if (callResult == kAgentStarted)
         logon.stage = stage;
@@ -264,6 +273,7 @@ void SecurId::Await(Logon& logon, int32_t callResult, Stage stage) {
 }
 
 void SecurId::Close(Logon& logon, uint8_t status) {
+    WipePasscode(logon);
     if (const auto handle = std::exchange(logon.agentHandle, std::nullopt))
         agent_->AceClose(*handle, nullptr);
     logon.stage = Stage::Closed;
@@ -306,7 +316,8 @@ void SecurId::Advance(Logon& logon, int32_t status) {
             agent_->AceSetUsername(handle, logon.user.c_str());
             Await(logon, agent_->AceLock(handle, RSACallback), Stage::LockSent);
         } else {
-            agent_->AceSetPasscode(handle, logon.passcode.c_str());
+            agent_->AceSetPasscode(handle, logon.passcode.data());
+            WipePasscode(logon);
             Await(logon, agent_->AceCheck(handle, RSACallback), Stage::CheckSent);
         }
         return;

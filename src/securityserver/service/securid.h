@@ -35,7 +35,7 @@ private:
         uint8_t status = KVR_SECURID_DENIED;
         std::optional<AgentHandle> agentHandle;
         std::string user;
-        std::string passcode;
+        std::array<char, sizeof KvrLoginParam::passcode + 1> passcode{};  // or the new PIN, until the agent has it
 
         bool Pending() const { return stage != Stage::Closed && stage != Stage::AwaitingClient; }
     };
@@ -58,6 +58,9 @@ private:
     void RSACancelPin(Logon& logon);
     void Report(Logon& logon, KvrLoginResult& result);
     bool ReportPinRules(Logon& logon, KvrLoginResult& result);
+
+    static void KeepPasscode(Logon& logon, const KvrLoginParam& param);
+    static void WipePasscode(Logon& logon);
 
     void Await(Logon& logon, int32_t callResult, Stage stage);
     void Close(Logon& logon, uint8_t status);
