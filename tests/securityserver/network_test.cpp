@@ -4,6 +4,7 @@
 #include <list>
 
 #include "securityserver/group.h"
+#include "securityserver/protocol/group_id.h"
 #include "support/wait.h"
 
 namespace qov::test {
@@ -139,6 +140,59 @@ TEST_F(SecurityImpostor, NeverSeesACredentialAndHidesNoRealServer) {
     real.Kill();
     EXPECT_EQ(patient.Login(), KVR_ERR_NO_ANSWER);
     EXPECT_EQ(otherRequests, 0);
+}
+
+// This process answers state broadcasts as a paired machine that is no server of the group.
+using SecurityStranger = Group;
+struct StateAnswer {
+    KvrAddress address;
+    uint32_t code;
+};
+std::atomic<const StateAnswer*> stateAnswer;
+
+size_t AnswerState(std::span<uint8_t> packet) {
+    auto head = ReadRecord<KvrRpcPacket>(packet);
+    if (head.command != KVR_CMD_STATE)
+        return 0;
+    head.returnCode = stateAnswer.load()->code;
+    WriteHead(packet, head);
+    WriteRecord(packet.subspan(sizeof head), stateAnswer.load()->address);
+    return packet.size();
+}
+
+TEST_F(SecurityStranger, CanNeitherStopABrowsingServerNorJoinItsList) {
+    AddPeer(ListenAsPeer(AnswerState));
+    const KvrGroupId key = KvrGroupIdOfKey(GroupKeys().publicKey, 0).value();
+    const KvrGroupId id = KvrMakeGroupId(kGroupIdDigits, 0), noId = KvrMakeGroupId("", 0);
+    const KvrGroupId other = KvrMakeGroupId(std::string(32, 'F'), 0);
+    const struct {
+        const char* id;  // of the group in the database
+        StateAnswer answer;
+        std::optional<uint16_t> listed;  // the state in which the table then has the answer's name
+    } cases[] = {
+        {kGroupIdDigits, {PeerRecord("MALLORY", KVR_STATE_RUNNING, other), 0}, std::nullopt},
+        {kGroupIdDigits, {PeerRecord("BETA", KVR_STATE_RUNNING, other), KVR_ERR_NOT_LISTED}, KVR_STATE_UNKNOWN},
+        {kGroupIdDigits, {PeerRecord("BETA", KVR_STATE_RUNNING, other), 0}, KVR_STATE_UNKNOWN},
+        {"", {PeerRecord("BETA", KVR_STATE_RUNNING, noId), 0}, KVR_STATE_UNKNOWN},
+        {"", {PeerRecord("BETA", KVR_STATE_RUNNING, key), 0}, KVR_STATE_RUNNING},
+        {kGroupIdDigits, {PeerRecord("BETA", KVR_STATE_RUNNING, id), 0}, KVR_STATE_RUNNING},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        SetInDatabase("group", "id", c.id);
+        stateAnswer = &c.answer;
+        Server server;
+        ASSERT_EQ(server.KvrServerStart(MakeSetup("ALPHA")), 0u);
+        ASSERT_TRUE(WaitUntil([&] { return server.Table().Own().state >= KVR_STATE_RUNNING; }));
+        EXPECT_EQ(+server.Table().Own().state, KVR_STATE_RUNNING);
+
+        std::optional<uint16_t> listed;
+        for (const KvrServerEntry& entry : server.Table().NamedEntries()) {
+            if (std::string_view(entry.address.name) == c.answer.address.name)
+                listed = entry.address.state;
+        }
+        EXPECT_EQ(listed, c.listed);
+    }
 }
 
 }  // namespace

@@ -118,6 +118,14 @@ TEST(SecurityRequests, AStateIsStoredUnlessItIsForeignNamelessOrOurOwn) {
     }
 }
 
+TEST(SecurityRequests, AStateIsAnsweredUnderTheGroupsKeyAsItCame) {
+    constexpr KvrGroupId kKey = {.tag = 0x0E, .bytes = {7}};
+    BareService server({.group = kKey});
+    server.table.ChangeOwn([](KvrAddress& own) { own.group = {.tag = 0x0E, .bytes = {9}}; });
+    const auto outcome = server.Ask(KVR_CMD_STATE, BytesOf(PeerRecord("PEER", KVR_STATE_RUNNING, kKey)));
+    EXPECT_TRUE(std::ranges::equal(BytesOf(ReadRecord<KvrAddress>(outcome.payload).group), BytesOf(kKey)));
+}
+
 TEST(SecurityRequests, OnlyTheGroupCanStopAServer) {
     BareService server;
     EXPECT_EQ(server.Ask(KVR_CMD_KILL, BytesOf(PeerRecord("BOSS", KVR_STATE_RUNNING, kOtherGroup))).length, 0u);

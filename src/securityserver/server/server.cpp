@@ -5,6 +5,7 @@
 #include "common/basics/scope_exit.h"
 #include "engine/util/date_time.h"
 #include "engine/util/text.h"
+#include "securityserver/protocol/group_id.h"
 #include "securityserver/protocol/texts.h"
 #include "securityserver/transport/settings.h"
 
@@ -29,6 +30,16 @@ ServiceConfig ConfigOf(const KvrSetup& setup, const KvrGroupId& group) {
             .refuseRights = (setup.options & KVR_OPTION_REFUSE_RIGHTS) != 0,
             .allowOlderHost = KvrSwitch("AllowOlderHost"),
             .useOldSmartCardMethod = KvrSwitch("UseOldSmartCardAuthMethod")};
+}
+
+// Servers answer a state broadcast with their record as a broadcast carries it, under the group's key. Some answer
+// with their table's record, which holds the group's id from the database instead. A database without an id gives
+// every group the same record, which tells nothing.
+bool FromTheGroup(const KvrAddress& answer, const KvrGroupId& group, const KvrGroupId& groupId) {
+    if (KvrCompareGroupId(group, answer.group) != KVR_ERR_WRONG_GROUPID)
+        return true;
+    const bool hasId = !std::ranges::equal(groupId.bytes, KvrMakeGroupId({}, groupId.prefix).bytes);
+    return hasId && KvrCompareGroupId(groupId, answer.group) != KVR_ERR_WRONG_GROUPID;
 }
 
 }  // namespace
@@ -254,12 +265,17 @@ uint32_t Server::KvrSendStatePacket() {
 
 uint32_t Server::KvrProcessStateAnswers(bool browsing, const std::vector<KvrAnswer>& answers) {
     KvrTrace(KvrLevel::Detail, "Y2CbRpcActCount : %i", static_cast<int>(answers.size()));
+    const KvrGroupId groupId = table_.Own().group;
     uint32_t result = 0;
     for (const KvrAnswer& answer : answers) {
         if (answer.payload.size() < sizeof(KvrAddress))
             continue;
         const auto peer = ReadRecord<KvrAddress>(answer.payload);
         KvrTraceAddress(KvrLevel::Detail, "KVR_CMD_STATE received from :", peer);
+        if (!FromTheGroup(peer, run_->group, groupId)) {
+            KvrTrace(KvrLevel::Error, "Answer to KVR_CMD_STATE ignored, wrong GroupID.");
+            continue;
+        }
         const auto stored = table_.Store(peer, Now());
         if (!stored) {
             KvrTrace(KvrLevel::Error, "Unable to allocate entry in connection table, when receiving RPC answers.");

@@ -111,7 +111,10 @@ RequestService::Reply RequestService::OnState(const Request& request) {
         KvrTrace(KvrLevel::Info, "KVR list vesion updated.");
         accounts_.AmState(&peer);
     }
-    WriteRecord(request.payload, table_.Own());
+    // Under the group's key, as the broadcast came, so that the sender can check the answer in the same way.
+    KvrAddress own = table_.Own();
+    own.group = config_.group;
+    WriteRecord(request.payload, own);
     environment_.EntryChanged(stored->index);
     return {code, request.payload.size()};
 }
