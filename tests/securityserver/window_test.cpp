@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include "common/basics/scope_exit.h"
 #include "securityserver/group.h"
 #include "securityserver/resource_ids.h"
 #include "securityserver/windows/odbc.h"
@@ -171,6 +172,31 @@ TEST_F(SecurityWindows, TheDialogStartsAndStopsTheServerAndLogsOffWhenItFails) {
     Click(dialog, ZWL_IDCANCEL);
     outcome.get();
     EXPECT_FALSE(setup.loggedOn);
+}
+
+TEST_F(SecurityWindows, TheDialogShowsARunningServerWhenODBCCannotBePrepared) {
+    // The driver manager is turned off. Wine reads this key afresh for each library, unlike a program's own.
+    constexpr char kOverrides[] = R"(Software\Wine\DllOverrides)";
+    ASSERT_EQ(RegSetKeyValueA(HKEY_CURRENT_USER, kOverrides, "odbc32", REG_SZ, "", 1), ERROR_SUCCESS);
+    const ScopeExit restore([&] { RegDeleteKeyValueA(HKEY_CURRENT_USER, kOverrides, "odbc32"); });
+    ASSERT_TRUE(Start());
+
+    setup.loggedOn = true;  // as the application that started the server may say
+    outcome = ui.Start([&] { return KvrServer(&setup); });
+    EXPECT_EQ(Dismiss(), "Error loading Database dll.");
+    const HWND dialog = WaitForWindow(kSetupDialog);
+    EXPECT_TRUE(WaitForText(dialog, IDC_KVR_STATUS1, kRunning));
+    EXPECT_EQ(TextOf(dialog, IDC_KVR_GROUP_ID), kGroupIdDigits);
+    EXPECT_THAT(TextOf(dialog, IDC_KVR_PUBLIC_KEY), testing::StartsWith("-----BEGIN PUBLIC KEY-----\r\nMII"));
+    EXPECT_FALSE(IsEnabled(dialog, IDC_KVR_LOGON));
+    SaveScreenshot(dialog, "security_setup_without_odbc");
+
+    Run(KVR_SERVER_STOP);
+    EXPECT_TRUE(WaitForText(dialog, IDC_KVR_STATUS1, "Security Server not running."));
+    EXPECT_EQ(TextOf(dialog, IDC_KVR_GROUP_ID), "-");
+    EXPECT_FALSE(IsEnabled(dialog, IDC_KVR_DSN) || IsEnabled(dialog, IDC_KVR_LOGON));
+    Click(dialog, ZWL_IDCANCEL);
+    outcome.get();
 }
 
 // In another process, which loads the ODBC32.DLL that lies beside it.

@@ -27,6 +27,9 @@ public:
 private:
     void OnInit() override {
         ZWLSetIcon(Window(), kSelf, IDI_KVR_SERVER);
+        // With or without ODBC, the dialog shows how the server is.
+        kvrWindows.setupDialog = Window();
+        Post(kKvrRefreshMessage, static_cast<WPARAM>(TableChange::Entry), kOwnEntry);
         usable_ = odbc_.KvrDbLoad();
         if (!usable_) {
             for (const int id : {IDC_KVR_DSN, IDC_KVR_USER, IDC_KVR_PASSWORD, IDC_KVR_CHOOSE_DSN, IDC_KVR_LOGON})
@@ -34,7 +37,6 @@ private:
             Enable(ZWL_IDOK, false);
             return;
         }
-        kvrWindows.setupDialog = Window();
         setup_.dialogResult = kDialogOpen;
         for (const auto& field : kFields)
             LimitText(field.id, sizeof setup_.dsn - 1);
@@ -42,7 +44,6 @@ private:
         SetText(IDC_KVR_USER, FieldText(setup_.userId));
         SetText(IDC_KVR_PASSWORD, kPasswordPlaceholder);
         KvrDbSetButtons();
-        Post(kKvrRefreshMessage, static_cast<WPARAM>(TableChange::Entry), kOwnEntry);
     }
 
     void OnAfterInit() override {
@@ -78,7 +79,8 @@ private:
         const KvrAddress own = server_.Table().Own();
         if (Flags<TableChange>::fromBits(static_cast<uint8_t>(wParam)).has(TableChange::Entry))
             KvrDbInfoRefresh(own);
-        if (setup_.loggedOn && (own.state == KVR_STATE_NOT_RUNNING || own.state == KVR_STATE_ERROR))
+        // Without ODBC the dialog can neither log on nor off, and its controls stay as they are.
+        if (usable_ && setup_.loggedOn && (own.state == KVR_STATE_NOT_RUNNING || own.state == KVR_STATE_ERROR))
             KvrDbLogoff();
     }
 
