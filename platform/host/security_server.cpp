@@ -34,7 +34,7 @@ uint32_t QOV_CALL OnServerEvent(KvrCallbackBlock* block) {
         if (!inSetupDialog)
             Quit(1);
         break;
-    // This application checks no Windows credentials and keeps no long answers. Silence would mean "done".
+    // This application checks no Windows credentials and keeps no long answers; it says so rather than stay silent.
     case KVR_CB_WINNT_CHECK_POST: block->x.check.result = KVR_ERR_WINNT_CHECK; break;
     case KVR_CB_FETCH_DATA: block->result = KVR_ERR_NOT_HANDLED; break;
     }
