@@ -47,8 +47,11 @@ private:
     }
 
     void OnAfterInit() override {
-        if (!usable_)
-            Say(KvrErrorText(KVR_ERR_DB_LOAD));
+        if (usable_)
+            return;
+        // Every field is off, so the caret would otherwise sit over the group id.
+        Focus(ZWL_IDCANCEL);
+        Say(KvrErrorText(KVR_ERR_DB_LOAD));
     }
 
     void OnDestroy() override {
