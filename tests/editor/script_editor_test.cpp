@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "common/basics/fixed_text.h"
 #include "editor_fixture.h"
 #include "engine/files/file_hook.h"
@@ -293,6 +295,53 @@ TEST_F(ScriptEditorWindow, DeletingTheRootStartsAfresh) {
     EXPECT_EQ(TreeLines(editor_, IDC_EDITOR_TREE), Lines{});
     EXPECT_EQ(TextOf(editor_, IDC_EDITOR_FILE) + TextOf(editor_, IDC_EDITOR_COMMENT), "");
     EXPECT_FALSE(IsEnabled(editor_, IDC_EDITOR_SAVE));
+}
+
+// The scripts that the manuals show, and the samples: a reader opens them in the editor as they stand.
+TEST_F(ScriptEditorWindow, TheScriptsOfTheManualsOpenWithoutErrors) {
+    struct Example {
+        std::string source;
+        std::string text;
+    };
+    std::vector<Example> examples;
+    const auto addExamplesOf = [&](const std::string& manual) {
+        const std::string text = ReadWholeFile(CheckoutPath(manual)).value();
+        constexpr std::string_view kOpening = "```kjs\n";
+        for (size_t at = 0; (at = text.find(kOpening, at)) != std::string::npos;) {
+            at += kOpening.size();
+            examples.push_back({manual, text.substr(at, text.find("```", at) - at)});
+        }
+    };
+    addExamplesOf("README.md");
+    WIN32_FIND_DATAA found;
+    for (const char* pattern : {"docs\\*.md", "samples\\*.kjs"}) {
+        const HANDLE search = FindFirstFileA(CheckoutPath(pattern).c_str(), &found);
+        ASSERT_NE(search, INVALID_HANDLE_VALUE) << pattern;
+        do {
+            const std::string name =
+                std::string(pattern).substr(0, std::string_view(pattern).find('\\') + 1) + found.cFileName;
+            if (name.ends_with(".md"))
+                addExamplesOf(name);
+            else
+                examples.push_back({name, ReadWholeFile(CheckoutPath(name)).value()});
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+    }
+    ASSERT_GE(examples.size(), 5u);
+
+    // The one manual example that the editor cannot open says so above itself.
+    constexpr std::string_view kHostStatementOutsideBlock = "DEL \"C:\\Reports\\*.tmp\" /Guest";
+    for (const Example& example : examples) {
+        folder_.Write("example.kjs", example.text);
+        Open("example.kjs");
+        const Lines messages = Messages();
+        if (example.text.find(kHostStatementOutsideBlock) != std::string::npos)
+            EXPECT_THAT(messages, testing::Contains(testing::HasSubstr("302h"))) << example.text;
+        else
+            EXPECT_EQ(messages, Lines{"Complete with 0 errors"}) << example.source << ":\n" << example.text;
+        Click(editor_, ZWL_IDCANCEL);
+        EXPECT_TRUE(WaitUntilClosed(editor_));
+    }
 }
 
 class ScriptEditorRuns : public ScriptEditorWindow {
