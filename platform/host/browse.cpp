@@ -3,9 +3,15 @@
 
 #include <qov/browse.h>
 
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <thread>
+
 #include "commands.h"
 #include "message_loop.h"
 #include "module.h"
+#include "script_run.h"
 #include "stored_options.h"
 
 namespace qovhost {
@@ -13,6 +19,13 @@ namespace {
 
 constexpr UINT kFileManagerGone = WM_APP;
 constexpr UINT kWindowCheckMilliseconds = 200;
+
+constexpr uint32_t kStatementDone = 0;
+constexpr uint32_t kIoError = 80;
+
+// What a search of a folder's files answers when there is no such folder. Any other failure leaves it open.
+constexpr DWORD kNoSuchFolder[] = {ERROR_PATH_NOT_FOUND, ERROR_INVALID_NAME, ERROR_DIRECTORY, ERROR_INVALID_DRIVE,
+                                   ERROR_BAD_NETPATH};
 
 struct Folders {
     std::string local, remote;
@@ -62,6 +75,42 @@ LRESULT CALLBACK QuitWithLastWindow(HWND window, UINT message, WPARAM wParam, LP
     return 0;
 }
 
+// A pane that cannot open its first folder opens another one, without a word.
+std::string LocalFolder(const std::string& given) {
+    const std::string folder = FullPath(given);
+    const DWORD attributes = GetFileAttributesA(folder.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        throw Mistake("--local " + given + ": no such folder");
+    return folder;
+}
+
+// The remote folder is the Host's, which alone can tell, so a script asks it for the folder's files as the pane would.
+// Only a Host that answers that there is no such folder refuses it: one that cannot be asked is the window's to report.
+bool HostLacksFolder(const PxrAddress& host, std::string folder) {
+    while (folder.ends_with('\\'))
+        folder.pop_back();
+    const std::atomic<bool> neverInterrupted = false;
+    bool lacks = false;
+    std::exception_ptr failure;
+    std::thread driver([&] {
+        try {
+            ScriptRun run(neverInterrupted);
+            lacks = run.Execute("CONNECT /Mode=CommProfile /Profile=TCP /Name=\"" + EndpointText(host) + '"') ==
+                        kStatementDone &&
+                    run.Execute("BROWSE \"" + folder + "\\*.*\"") == kIoError &&
+                    std::ranges::find(kNoSuchFolder, run.Slot().exError) != std::end(kNoSuchFolder);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        Quit(0);
+    });
+    RunMessageLoop();
+    driver.join();
+    if (failure)
+        std::rethrow_exception(failure);
+    return lacks;
+}
+
 }  // namespace
 
 int Browse(Arguments& arguments) {
@@ -78,8 +127,8 @@ int Browse(Arguments& arguments) {
     Store(params.remoteAddress, AddressText(host));
     Store(params.localName, ComputerName());
     Store(params.remoteName, EndpointText(host));
-    Store(params.localStartPath, local ? FullPath(*local) : last.local);
-    Store(params.remoteStartPath, remote.value_or(last.remote));
+    Store(params.localStartPath, local ? LocalFolder(*local) : last.local);
+    Store(params.remoteStartPath, remote ? FullPath(*remote) : last.remote);
 
     // Reported on this thread, while the loop runs.
     std::optional<Folders> shown;
@@ -87,6 +136,8 @@ int Browse(Arguments& arguments) {
         if (message.command == QOV_CMD_SAVE_PATHS)
             shown = {message.savePaths.local, message.savePaths.remote};
     }});
+    if (remote && HostLacksFolder(host, params.remoteStartPath))
+        throw Mistake("--remote " + *remote + ": no such folder on " + EndpointText(host));
     LoadOptions();
     const HWND window = QovBrowseDialog(&params);
     if (!window)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 namespace qovhost {
 namespace {
@@ -12,6 +13,21 @@ constexpr int kUsualPort = 7700;
 
 bool IsOption(std::string_view word) {
     return word.starts_with("--");
+}
+
+// Under Wine, a path that a Unix shell handed over. Elsewhere, and for any other path, nothing.
+std::optional<std::string> FromUnixPath(const std::string& path) {
+    using Converter = WCHAR* (*)(const char*);
+    static const auto convert = reinterpret_cast<Converter>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_dos_file_name")));
+    if (!path.starts_with('/') || !convert)
+        return std::nullopt;
+    const std::unique_ptr<WCHAR, void (*)(WCHAR*)> wide(convert(path.c_str()),
+                                                        [](WCHAR* text) { HeapFree(GetProcessHeap(), 0, text); });
+    char converted[MAX_PATH];
+    if (!wide || !WideCharToMultiByte(CP_ACP, 0, wide.get(), -1, converted, sizeof converted, nullptr, nullptr))
+        return std::nullopt;
+    return converted;
 }
 
 }  // namespace
@@ -82,11 +98,13 @@ std::string CodeText(uint32_t code) {
     return text;
 }
 
-std::string FullPath(const std::string& path) {
+std::string FullPath(const std::string& given) {
+    // The root of the current drive, to Windows; but the drive that Wine maps to that Unix folder is meant.
+    const std::string path = FromUnixPath(given).value_or(given);
     char full[MAX_PATH];
     const DWORD length = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
     if (length == 0 || length >= sizeof full)
-        throw Mistake('"' + path + "\" is not a usable path");
+        throw Mistake('"' + given + "\" is not a usable path");
     return full;
 }
 

@@ -7,14 +7,12 @@
 #include <atomic>
 #include <cstdio>
 #include <fstream>
-#include <memory>
 #include <thread>
-#include <utility>
 
 #include "commands.h"
 #include "message_loop.h"
 #include "module.h"
-#include "progress_bar.h"
+#include "script_run.h"
 
 namespace qovhost {
 namespace {
@@ -30,8 +28,6 @@ enum Result : uint32_t {
     kHighestExitCode = 255,
 };
 
-constexpr DWORD kRedrawMilliseconds = 200;
-
 constexpr const char* kApplicationCommands[] = {"LOGOFF", "RESTART", "POWEROFF", "LOCKWORKSTATION", "USERCMD"};
 
 std::atomic<bool> interrupted = false;
@@ -46,10 +42,6 @@ std::vector<std::string> ReadLines(const std::string& name) {
     if (!file.eof())
         throw Failure("cannot read " + name);
     return lines;
-}
-
-bool StartsWithWord(const std::string& line, const char* word) {
-    return _stricmp(line.substr(0, line.find_first_of(" \t;")).c_str(), word) == 0;
 }
 
 std::string SystemErrorText(DWORD error) {
@@ -82,50 +74,6 @@ std::string Explain(const std::string& statement, uint32_t result, uint32_t exEr
     }
 }
 
-// One script, driven from a thread other than the one that it runs on.
-class ScriptRun {
-public:
-    ScriptRun() : id_(QovScriptExecute(QOV_SCRIPT_NO_PROMPTS, "SCRIPT")) {
-        if (id_ == QOV_SCRIPT_UNREACHABLE)
-            throw Failure("the module cannot run a script");
-        done_.reset(OpenEventA(SYNCHRONIZE, FALSE, Slot().eventName));
-        Await();
-    }
-    ~ScriptRun() { End(); }
-
-    // The result of writing the log.
-    uint32_t End() { return id_ ? QovScriptExecute(std::exchange(id_, 0), "SCRIPTEND") : kOk; }
-
-    uint32_t Execute(const std::string& statement) {
-        // These speak to the module about a script, and have no place in one.
-        if (StartsWithWord(statement, "GET") || StartsWithWord(statement, "CANCEL"))
-            return kSyntaxError;
-        if (interrupted)
-            return kCancelled;
-        const uint32_t answer = QovScriptExecute(id_, statement.c_str());
-        return answer == QOV_SCRIPT_ACCEPTED ? Await() : answer;
-    }
-
-    const ScriptSlot& Slot() const { return *reinterpret_cast<const ScriptSlot*>(id_); }
-
-private:
-    uint32_t Await() {
-        ProgressBar progress;
-        for (;;) {
-            const uint32_t status = QovScriptExecute(id_, "GET STATUS");
-            if (status != QOV_SCRIPT_RUNNING)
-                return status;
-            if (interrupted)
-                QovScriptExecute(id_, "CANCEL");
-            if (WaitForSingleObject(done_.get(), kRedrawMilliseconds) == WAIT_TIMEOUT)
-                progress.Draw(Slot());
-        }
-    }
-
-    uint32_t id_;
-    std::unique_ptr<void, decltype(&CloseHandle)> done_{nullptr, CloseHandle};
-};
-
 uint32_t RunLines(ScriptRun& run, const std::string& name, const std::vector<std::string>& lines) {
     for (size_t index = 0; index < lines.size() && !StartsWithWord(lines[index], "SCRIPTEND"); ++index) {
         if (StartsWithWord(lines[index], "SCRIPT"))
@@ -141,7 +89,7 @@ uint32_t RunLines(ScriptRun& run, const std::string& name, const std::vector<std
 
 // The exit code.
 int RunScript(const std::string& name, const std::vector<std::string>& lines) {
-    ScriptRun run;
+    ScriptRun run(interrupted);
     const uint32_t result = RunLines(run, name, lines);
     const uint32_t logResult = run.End();
     if (logResult == QOV_SCRIPT_UNREACHABLE)

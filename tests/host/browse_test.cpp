@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "filemanager/resource_ids.h"
 #include "support/files.h"
 #include "support/process.h"
@@ -36,6 +38,42 @@ TEST_F(HostBrowse, NextRunHasTheSameFoldersAndOptions) {
     Browse("", [](HWND window) {
         EXPECT_EQ(GetWindowLongA(GetDlgItem(window, IDC_REMOTE_LIST), GWL_STYLE) & LVS_TYPEMASK, LVS_LIST);
     });
+}
+
+// As a Unix shell gives it, under Wine.
+std::string UnixPath(const std::string& path) {
+    using Converter = char* (*)(const WCHAR*);
+    const auto convert = reinterpret_cast<Converter>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    if (!convert)
+        return path;
+    const std::wstring wide(path.begin(), path.end());
+    char* const converted = convert(wide.c_str());
+    std::string unix = converted ? converted : path;
+    HeapFree(GetProcessHeap(), 0, converted);
+    return unix;
+}
+
+TEST_F(HostBrowse, TakesUnixPathsForBothSides) {
+    ASSERT_EQ(UnixPath(local.Path()).front(), '/');
+    Browse(" --local " + UnixPath(local.Path()) + " --remote " + UnixPath(remote.Path()), [](HWND) {});
+}
+
+TEST_F(HostBrowse, RefusesAFolderThatIsNotThere) {
+    const std::string file = local.Write("file.txt", "");
+    const std::string kMistakes[] = {
+        " --local " + local / "missing",
+        " --local " + UnixPath(file),
+        " --remote " + remote / "missing",
+        " --remote " + UnixPath(remote / "missing"),
+        " --remote " + file,
+    };
+    for (const std::string& options : kMistakes) {
+        const Outcome outcome = RunQovHost("browse " + host.Address() + options);
+        EXPECT_EQ(outcome.exitCode, 2u) << options;
+        EXPECT_THAT(outcome.output, testing::HasSubstr(": no such folder")) << options;
+        EXPECT_EQ(std::ranges::count(outcome.output, '\n'), 1) << outcome.output;
+    }
 }
 
 TEST_F(HostBrowse, SaysSoWhenNobodyAnswers) {
