@@ -44,6 +44,19 @@ stop_display() {
     display_pids=
 }
 
+# Copies standard input to standard output, less the notice that Wine prints on the terminal each time a program asks
+# for the facts of a drive whose device it may not read, such as Z:, which is /. The answer comes all the same, without
+# the label and serial, so the notice tells the user nothing. Lines of its own go through at once; Ctrl+C is for the
+# program, whose last words would otherwise be lost.
+without_wine_volume_notice() {
+    (
+        trap '' INT
+        exec grep --line-buffered --invert-match --line-regexp --extended-regexp \
+            'wine: Read access denied for device L"\\\\\?\?\\\\[A-Z]:\\\\", FS volume label and serial are not available\.'
+    )
+    return 0
+}
+
 # Ends every program of the current prefix, and returns when they are gone.
 stop_wine() {
     wineserver -k 2>/dev/null
