@@ -287,6 +287,18 @@ TEST_F(OpeningFiles, ALostPeerLeavesTheEditAndSaysWhereBeforeTheWindowCloses) {
     EXPECT_EQ(ReadWholeFile(copy), "edited");
 }
 
+TEST_F(OpeningFiles, AWindowThatIsDestroyedUnaskedStillSaysWhereTheEditIs) {
+    remote.Write("a.qt", "original");
+    Open();
+    const std::string copy = Edit("a.qt");
+
+    auto destroyed = Ui().Start([this] { return DestroyWindow(std::exchange(window, nullptr)) != FALSE; });
+    EXPECT_THAT(AnswerMessageBox(kErrorBox), HasSubstr(copy));
+    EXPECT_TRUE(destroyed.get());
+    EXPECT_EQ(ReadWholeFile(copy), "edited");
+    EXPECT_EQ(remote.Read("a.qt"), "original");
+}
+
 TEST_F(OpeningFiles, AProgramThatDoesNotStartIsReportedAndItsCopyGoes) {
     Register("QovTest\\shell\\open\\command", "C:\\missing.exe %1");
     remote.Write("a.qt", "original");

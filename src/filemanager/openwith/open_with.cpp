@@ -94,6 +94,11 @@ void OpenWith::OpenWithWriteBack() {
         ZWLKillTimer(window_, kTimerId);
 }
 
+void OpenWith::ShutdownForDestroyedWindow() {
+    windowGone_ = true;
+    Shutdown();
+}
+
 void OpenWith::Shutdown() {
     closing_ = true;
     for (const OpenWithWatch& watch : std::exchange(watches_, {})) {
@@ -152,6 +157,8 @@ void OpenWith::WriteBack(const TemporaryCopy& copy) {
 void OpenWith::ShowKeptCopy(const TemporaryCopy& copy) {
     const std::string text =
         "Your changes were not written back to " + copy.RemotePath() + ".\n\nThey are kept in " + copy.Path();
+    if (windowGone_)
+        return ShowErrorBox(nullptr, text);
     ++openMessages_;
     ShowErrorBox(window_, text);
     --openMessages_;

@@ -35,8 +35,10 @@ public:
     // For the timer kTimerId and for KJ_JOB_DONE.
     void OpenWithWriteBack();
 
-    // For a closing window: stops watching, and tells the user where the edits are that will not be written back.
+    // For a closing window: stops watching, and tells the user where the edits are that will not be written back. Once
+    // the window is being destroyed, the message has no owner.
     void Shutdown();
+    void ShutdownForDestroyedWindow();
 
     // The window must not close under such a message, which would go unread. The close request comes again after it.
     bool MessageIsOpen() const { return openMessages_ > 0; }
@@ -69,6 +71,7 @@ private:
     std::list<OpenWithWatch> watches_;
     int openMessages_ = 0;
     bool closing_ = false;
+    bool windowGone_ = false;
 };
 
 }  // namespace qov

@@ -137,8 +137,10 @@ void BrowseCtx::OnDestroy() {
     RemovePropA(Window(), kContextProperty);
     if (!transfers_)
         return;
-    // The application may destroy the window, or its parent, without asking it to close.
+    // The application may destroy the window, or its parent, without asking it to close. After a close these find
+    // nothing left to do.
     transfers_->Shutdown();
+    openWith_->ShutdownForDestroyedWindow();
     PostUserSavePaths(panes_->Left().Folder(), (*panes_)[PaneId::Remote].Folder(), params_.notifyLParam);
     if (params_.notifyMessage != 0) {
         PostMessageA(params_.notifyWindow, params_.notifyMessage, params_.notifyWParam,
