@@ -1,10 +1,14 @@
 // Select, New Folder, Rename, Delete, Properties and Drive Information, each checked on the disk and in the panes.
 
+#include "common/basics/fixed_text.h"
 #include "dialogs/resource_ids.h"
+#include "engine/log/log_record.h"
 #include "engine/util/locale.h"
 #include "file_manager_fixture.h"
 #include "filemanager/dialogs/item_text.h"
 #include "filemanager/dialogs/resource_ids.h"
+#include "filemanager/resource_ids.h"
+#include "script/runtime/log_file.h"
 #include "zwl/items.h"
 
 namespace qov::test {
@@ -301,6 +305,27 @@ TEST_F(FileDialogs, WritesSizesAndDates) {
     EXPECT_EQ(FileDateText(date, WithTime::Yes, DateOrder::DayMonthYear), "09-12-2026  13:05");
     EXPECT_EQ(FileDateText(date, WithTime::No, DateOrder::MonthDayYear), "12-09-2026");
     EXPECT_EQ(FileDateText(date, WithTime::No, DateOrder::YearMonthDay), "2026-12-09");
+}
+
+TEST_F(FileDialogs, TheLogViewerOffersTheLogOfTheTransfersFirst) {
+    const std::string log = LogRecordFormat({.type = LogType::LogVersion, .exError = kLogVersion}) +
+                            LogRecordFormat({.type = LogType::LogWriteOpen, .text = "File Manager session"}) +
+                            LogRecordFormat({.type = LogType::LogWriteClose});
+    const TempDir elsewhere;
+    Open();
+    for (const std::string& name : {std::string("QOV.LOG"), elsewhere / "transfers.log"}) {
+        ChangeOptions([&](QovOptions& options) { EXPECT_TRUE(CopyText(options.logFile, name)); });
+        const std::string path = Ui().Call([&] { return TransferLogPath(name).value_or(""); });
+        WriteWholeFile(path, log);
+
+        Command(window, IDM_VIEW_LOG);
+        const HWND chooser = WaitForWindow("Open");
+        Settle(chooser);
+        Click(chooser, IDOK);
+        const HWND viewer = WaitForWindow("QOV Log Viewer - " + path);
+        Click(viewer, ZWL_IDCANCEL);
+        EXPECT_TRUE(WaitUntilClosed(viewer));
+    }
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 // QovLogDialog: a transfer log, shown as the history of its runs.
+#include "editor/logviewer/log_viewer.h"
+
 #include <mutex>
 
 #include "common/basics/guarded.h"
@@ -24,7 +26,8 @@ bool IsVersionLine(std::string_view line) {
 
 class LogViewerProc : public Dialog {
 public:
-    explicit LogViewerProc(std::string fileName) : Dialog(IDD_LOG_VIEWER), fileName_(std::move(fileName)) {}
+    LogViewerProc(std::string fileName, std::string startWith)
+        : Dialog(IDD_LOG_VIEWER), fileName_(std::move(fileName)), startWith_(std::move(startWith)) {}
 
 private:
     void OnInit() override { ZWLSetIcon(Window(), kSelf, IDI_LOG_VIEWER); }
@@ -49,7 +52,7 @@ private:
     }
 
     bool AskAndOpen() {
-        const auto path = FileDialogBrowse(Window(), FileDialogMode::OpenExisting, FileDialogKind::Logs);
+        const auto path = FileDialogBrowse(Window(), FileDialogMode::OpenExisting, FileDialogKind::Logs, startWith_);
         if (path)
             Open(*path);
         return path.has_value();
@@ -87,12 +90,18 @@ private:
     }
 
     const std::string fileName_;
+    const std::string startWith_;
 };
 
 }  // namespace
+
+uint32_t LogViewerAsk(HWND parent, std::string startWith) {
+    return static_cast<uint32_t>(LogViewerProc("", std::move(startWith)).RunModal(parent));
+}
+
 }  // namespace qov
 
 uint32_t QOV_CALL QovLogDialog(HWND parent, const char* fileName) {
     return static_cast<uint32_t>(
-        qov::Guarded(0, [&] { return qov::LogViewerProc(fileName ? fileName : "").RunModal(parent); }));
+        qov::Guarded(0, [&] { return qov::LogViewerProc(fileName ? fileName : "", "").RunModal(parent); }));
 }

@@ -1,6 +1,8 @@
 // The window's commands, whether they come from the menu, the toolbar or a key.
 #include <utility>
 
+#include "common/basics/fixed_text.h"
+#include "editor/logviewer/log_viewer.h"
 #include "engine/app/options.h"
 #include "filemanager/dialogs/delete_dialog.h"
 #include "filemanager/dialogs/drive_info_dialog.h"
@@ -10,6 +12,7 @@
 #include "filemanager/window/command_states.h"
 #include "filemanager/window/toolbar.h"
 #include "qov/editor.h"
+#include "script/runtime/log_file.h"
 #include "zwl/help.h"
 
 namespace qov {
@@ -155,7 +158,8 @@ void BrowseCtx::RunOptionsSheet(HWND parent) {
 void BrowseCtx::OpenTool(int id) {
     ScriptDialogInfo newScript{};
     switch (id) {
-    case IDM_VIEW_LOG: QovLogDialog(Window(), nullptr); break;
+    // The chooser starts at the log of this window's transfers.
+    case IDM_VIEW_LOG: LogViewerAsk(Window(), TransferLogPath(FieldText(Options().logFile)).value_or("")); break;
     case IDM_SCRIPT: QovScriptDialog(&newScript); break;
     case IDM_HELP_TOPICS: ZWLHelp(IDD_FILE_MANAGER); break;
     }
