@@ -67,6 +67,29 @@ TEST_F(Browsing, WalksSortsAndSelectsOnTheRemoteMachine) {
     EXPECT_TRUE(Shows(Remote, {"sub", "new", "b.txt", "c", "a.zip"}));
 }
 
+TEST_F(Browsing, EveryColumnHasRoomForItsTitleAndTheSortMark) {
+    local.Write("a.txt", "");
+    Open();
+    Command(window, IDM_BY_TYPE);
+    SaveScreenshot(window, "sorted by type");
+    Ui().Call([&] {
+        for (const PaneId pane : {Left, Remote, Second}) {
+            const HWND list = Control(window, ControlsOf(pane).list);
+            const HWND header = ListView_GetHeader(list);
+            int markWidth = 0, markHeight = 0;
+            ASSERT_TRUE(ImageList_GetIconSize(Header_GetImageList(header), &markWidth, &markHeight));
+            for (int column = 0; column < Header_GetItemCount(header); ++column) {
+                char title[32] = "";
+                HDITEMA item{.mask = HDI_TEXT | HDI_WIDTH, .pszText = title, .cchTextMax = sizeof title};
+                ASSERT_TRUE(Header_GetItem(header, column, &item));
+                const int needed =
+                    ListView_GetStringWidth(list, title) + markWidth + 4 * Header_GetBitmapMargin(header);
+                EXPECT_GE(item.cxy, needed) << title;
+            }
+        }
+    });
+}
+
 TEST_F(Browsing, ShowsOnlyTheLastOfTwoQuickNavigations) {
     remote.Write("first\\old\\old.txt", "");
     remote.Write("second\\new.txt", "");

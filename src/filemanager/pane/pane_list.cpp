@@ -11,6 +11,8 @@
 namespace qov {
 namespace {
 
+constexpr int kColumnTitleSize = 32;
+
 std::string KeyOf(const RowName& name) {
     return QovStrUpr(name.base + '.' + name.extension);
 }
@@ -36,7 +38,30 @@ void PaneList::BrowseListInit() {
                    {ZWL_COL_BYTES, "Size", ZWLAlign::Right, 80, compare},
                    {ZWL_COL_TEXT, "Date", ZWLAlign::Left, 115, compare},
                    {ZWL_COL_TEXT, "Attrib", ZWLAlign::Left, 40, compare}});
+    MakeRoomForSortMark();
     MarkHeader(true);
+}
+
+// Any title may get the sort mark, which would otherwise push it out and leave "...".
+void PaneList::MakeRoomForSortMark() const {
+    const HWND list = ZWLItem(window_, id_);
+    const HWND header = ListView_GetHeader(list);
+    int markWidth = GetSystemMetrics(SM_CXSMICON), markHeight = 0;
+    if (const HIMAGELIST marks = ListView_GetImageList(list, LVSIL_SMALL))
+        ImageList_GetIconSize(marks, &markWidth, &markHeight);
+    // A margin on each side of the title and of the mark.
+    const int room = markWidth + 4 * Header_GetBitmapMargin(header);
+    for (int column = 0; column < Header_GetItemCount(header); ++column) {
+        char title[kColumnTitleSize] = "";
+        HDITEMA item{.mask = HDI_TEXT | HDI_WIDTH, .pszText = title, .cchTextMax = sizeof title};
+        if (!Header_GetItem(header, column, &item))
+            continue;
+        // LVM_SETCOLUMNWIDTH would change only the list view's own column outside the report view.
+        if (const int needed = ListView_GetStringWidth(list, title) + room; item.cxy < needed) {
+            LVCOLUMNA wider{.mask = LVCF_WIDTH, .cx = needed};
+            ListView_SetColumn(list, column, &wider);
+        }
+    }
 }
 
 bool PaneList::HasItems() const {

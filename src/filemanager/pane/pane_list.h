@@ -75,6 +75,7 @@ private:
     int PaneFindName(const RowName& name) const;
     void Forget(const RowName& name);
     void MarkHeader(bool shown) const;
+    void MakeRoomForSortMark() const;
 
     HWND window_;
     int id_;
