@@ -197,6 +197,24 @@ TEST_F(StatusSheet, RepeatedSynchronizeSkipsByTimestamp) {
     Dismiss(sheet);
 }
 
+// Such as "C:\Demo\Source\Letters\alan.txt" on both sides.
+TEST_F(StatusSheet, TheRowOfASkippedFileFitsTheHistory) {
+    constexpr size_t kDemoPath = sizeof "C:\\Demo\\Source\\Letters\\alan.txt" - 1;
+    const std::string name = "Letters\\" + std::string(kDemoPath - (from / "Letters\\.txt").size(), 'a') + ".txt";
+    from.Write(name, "here");
+    Dismiss(RunToItsEnd(Request(TransferCommand::Sync, {})));
+
+    const HWND sheet = RunToItsEnd(Request(TransferCommand::Sync, {}));
+    SelectPage(sheet, 1);
+    const HWND tree = Control(sheet, IDC_STATUS_HISTORY);
+    for (const TreeNode& node : TreeNodes(sheet, IDC_STATUS_HISTORY))
+        TreeView_EnsureVisible(tree, node.item);
+    EXPECT_THAT(TreeLines(sheet, IDC_STATUS_HISTORY), Contains(HasSubstr(name + "\"  (Skipped due to timestamp)")));
+    SaveScreenshot(sheet, "status_history_skipped");
+    EXPECT_FALSE(GetWindowLongA(tree, GWL_STYLE) & WS_HSCROLL) << "a row is wider than the history";
+    Dismiss(sheet);
+}
+
 TEST_F(StatusSheet, ConfirmedOverwriteIsOneCopiedFile) {
     from.Write("a.txt", "new content");
     SetFileAttributesA(to.Write("a.txt", "old").c_str(), FILE_ATTRIBUTE_READONLY);
