@@ -76,7 +76,7 @@ TEST_F(Browsing, EveryColumnHasRoomForItsTitleAndTheSortMark) {
         for (const PaneId pane : {Left, Remote, Second}) {
             const HWND list = Control(window, ControlsOf(pane).list);
             const HWND header = ListView_GetHeader(list);
-            int markWidth = 0, markHeight = 0;
+            int markWidth = 0, markHeight = 0, total = 0;
             ASSERT_TRUE(ImageList_GetIconSize(Header_GetImageList(header), &markWidth, &markHeight));
             for (int column = 0; column < Header_GetItemCount(header); ++column) {
                 char title[32] = "";
@@ -85,7 +85,12 @@ TEST_F(Browsing, EveryColumnHasRoomForItsTitleAndTheSortMark) {
                 const int needed =
                     ListView_GetStringWidth(list, title) + markWidth + 4 * Header_GetBitmapMargin(header);
                 EXPECT_GE(item.cxy, needed) << title;
+                total += item.cxy;
             }
+            // ... and still fit the pane, as they did before they made room.
+            RECT client{};
+            GetClientRect(list, &client);
+            EXPECT_LE(total, client.right);
         }
     });
 }

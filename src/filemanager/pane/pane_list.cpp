@@ -42,26 +42,45 @@ void PaneList::BrowseListInit() {
     MarkHeader(true);
 }
 
-// Any title may get the sort mark, which would otherwise push it out and leave "...".
+// Any title may get the sort mark, which would otherwise push it out and leave "...". What the narrow titles need is
+// taken from the date, whose column is wider than its text, so that the five columns still fit a pane.
 void PaneList::MakeRoomForSortMark() const {
+    constexpr int kDateColumn = 3;
+    constexpr QovDateTime kWideDate{.day = 28, .month = 12, .year = 2008, .minute = 58, .hour = 20};
     const HWND list = ZWLItem(window_, id_);
     const HWND header = ListView_GetHeader(list);
     int markWidth = GetSystemMetrics(SM_CXSMICON), markHeight = 0;
     if (const HIMAGELIST marks = ListView_GetImageList(list, LVSIL_SMALL))
         ImageList_GetIconSize(marks, &markWidth, &markHeight);
     // A margin on each side of the title and of the mark.
-    const int room = markWidth + 4 * Header_GetBitmapMargin(header);
+    const int margin = Header_GetBitmapMargin(header);
+    const int room = markWidth + 4 * margin;
+    const auto widthOf = [&](int column) {
+        HDITEMA item{.mask = HDI_WIDTH};
+        return Header_GetItem(header, column, &item) ? item.cxy : 0;
+    };
+    // LVM_SETCOLUMNWIDTH would change only the list view's own column outside the report view.
+    const auto setWidth = [&](int column, int width) {
+        LVCOLUMNA changed{.mask = LVCF_WIDTH, .cx = width};
+        ListView_SetColumn(list, column, &changed);
+    };
+
+    int added = 0, dateNeeds = 0;
     for (int column = 0; column < Header_GetItemCount(header); ++column) {
         char title[kColumnTitleSize] = "";
         HDITEMA item{.mask = HDI_TEXT | HDI_WIDTH, .pszText = title, .cchTextMax = sizeof title};
         if (!Header_GetItem(header, column, &item))
             continue;
-        // LVM_SETCOLUMNWIDTH would change only the list view's own column outside the report view.
-        if (const int needed = ListView_GetStringWidth(list, title) + room; item.cxy < needed) {
-            LVCOLUMNA wider{.mask = LVCF_WIDTH, .cx = needed};
-            ListView_SetColumn(list, column, &wider);
+        const int needed = ListView_GetStringWidth(list, title) + room;
+        if (column == kDateColumn) {
+            dateNeeds = std::max(needed, ListView_GetStringWidth(list, QovDateToText(kWideDate).c_str()) + 2 * margin);
+        } else if (item.cxy < needed) {
+            added += needed - item.cxy;
+            setWidth(column, needed);
         }
     }
+    if (const int date = widthOf(kDateColumn); added > 0 && date > dateNeeds)
+        setWidth(kDateColumn, std::max(dateNeeds, date - added));
 }
 
 bool PaneList::HasItems() const {
