@@ -21,6 +21,18 @@ DWORD PauseLength(const FTrans& session) {
     return session.IsSlot() ? kSlotPause : kServedPause;
 }
 
+// Some file systems say yes to a delete and keep the file, as a read-only one under Wine does. One that stays gets its
+// attributes back.
+DWORD ConfirmGone(const std::string& path, FileAttributes attributes, UserContext context) {
+    KJFileEntry still;
+    const DWORD error = KJFileLookUp(path, still, context);
+    if (IsNotFound(error))
+        return ERROR_SUCCESS;
+    if (!error && still.attributes != attributes)
+        static_cast<void>(KJFileSetAttributes(path, attributes, context));
+    return error ? error : ERROR_ACCESS_DENIED;
+}
+
 }  // namespace
 
 FileSender::FileSender(JobState& job, SourceItem item, JobFlags flags)
@@ -341,6 +353,8 @@ void FileSender::DeleteSource() {
         const bool asSent = bytesRead_ == item_.entry.size && now.size == item_.entry.size &&
                             now.dates.write == item_.entry.dates.write;
         error = asSent ? KJFileForceDelete(path, now.attributes, job_.User()) : ERROR_FILE_INVALID;
+        if (!error)
+            error = ConfirmGone(path, now.attributes, job_.User());
     }
     if (IsNotFound(error))
         error = ERROR_SUCCESS;

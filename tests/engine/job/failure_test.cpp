@@ -271,8 +271,25 @@ TEST_P(JobFailure, AMoveSaysWhenItLeavesSomethingBehind) {
     EXPECT_TRUE(dir.Has("from\\empty"));
 
     dir.Write("from\\a", "x");
-    const FileFault fault(FileOperation::Delete, "from\\a", ERROR_ACCESS_DENIED);
-    EXPECT_EQ(Run(kMove.without(JobFlag::Subfolders), "from\\a"), QovResult::IoError);
+    {
+        const FileFault fault(FileOperation::Delete, "from\\a", ERROR_ACCESS_DENIED);
+        EXPECT_EQ(Run(kMove.without(JobFlag::Subfolders), "from\\a"), QovResult::IoError);
+    }
+
+    // As a read-only mount under Wine does, the system says yes, and the file stays as long as another holds it.
+    SetAttributes(dir / "from\\a", FileAttribute::ReadOnly);
+    UniqueHandle holder;
+    const FileFault stays(FileOperation::Delete, "from\\a", [&](size_t&) {
+        constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+        holder.reset(
+            CreateFileA((dir / "from\\a").c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
+        return DWORD{ERROR_SUCCESS};
+    });
+    Start(kMove.without(JobFlag::Subfolders), "from\\a");
+    const JobResult result = rig.Result();
+    EXPECT_EQ(std::pair(result.result, result.extended), std::pair(QovResult::IoError, uint32_t{ERROR_ACCESS_DENIED}));
+    EXPECT_TRUE(dir.Has("from\\a"));
+    EXPECT_TRUE(EntryOf(dir / "from\\a").attributes.has(FileAttribute::ReadOnly));
 }
 
 TEST_P(JobFailure, ASourceThatCannotBeSearchedIsAnError) {
