@@ -25,6 +25,15 @@ bool IsSkip(QovResult verdict) {
            verdict == QovResult::SkippingFile;
 }
 
+// A refusal for want of a right gives the system's code for that, which is what the question about it shows.
+JobOutcome RefusalOf(const Admission& admission) {
+    JobOutcome refusal = admission.refusal;
+    const bool forRights = refusal.status == QovResult::NoWriteRight || refusal.status == QovResult::NoReadRight;
+    if (forRights && refusal.extended == ERROR_SUCCESS)
+        refusal.extended = ERROR_ACCESS_DENIED;
+    return refusal;
+}
+
 // Not when the path leaves no room for one, or names no folder.
 bool HasTemporaryName(const std::string& target) {
     const std::string temporary = KJFileTempName(target);
@@ -43,7 +52,7 @@ FileReceiver::FileReceiver(FTrans& session, JobReporter& reporter, Admission adm
 
 void FileReceiver::Begin() {
     const bool test = header_.flags.has(JobFlag::TestExistence);
-    JobOutcome verdict = admission_.refusal;
+    JobOutcome verdict = RefusalOf(admission_);
     if (!verdict.Failed())
         verdict = test ? TestExistence(header_.name, context_) : FTJobCheckTarget();
     if (verdict.Failed())
@@ -369,7 +378,7 @@ void FileReceiver::Release() {
 }
 
 void ReceiveFolder(FTrans& session, JobReporter& reporter, const Admission& admission) {
-    JobOutcome outcome = admission.refusal;
+    JobOutcome outcome = RefusalOf(admission);
     if (!outcome.Failed()) {
         const UserContext context = session.Granted().userContext;
         const std::string& path = admission.header.name;

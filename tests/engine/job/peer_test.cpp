@@ -75,6 +75,26 @@ TEST_F(JobPeer, AHostCanWriteOnlyWhatTheScriptAskedFor) {
     EXPECT_EQ(dir.Read("to\\kept.txt"), "x");
 }
 
+TEST_F(JobPeer, ANameThatTheScriptRefusesIsAskedAboutWithTheReason) {
+    // The Host's file was renamed after the Guest listed it.
+    dir.Write("from\\a.txt", "x");
+    rig.tamper = [&](StoredMsg& message) {
+        if (message.code != FTMSG_FILE_BEGIN)
+            return;
+        FileBeginMsg header = message.View().As<FileBeginMsg>();
+        header.name = dir / "to\\renamed.txt";
+        MessageQueue renamed;
+        renamed.Send(FTMSG_FILE_BEGIN, header);
+        message = renamed.front();
+    };
+    rig.Start(JobFlag::FromHost, dir / "from\\a.txt", dir / "to\\");
+    rig.Result();
+    ASSERT_EQ(rig.questions.size(), 1u);
+    EXPECT_EQ(std::pair(rig.questions[0].status, rig.questions[0].systemError),
+              std::pair(QovResult::NoWriteRight, uint32_t{ERROR_ACCESS_DENIED}));
+    EXPECT_FALSE(dir.Has("to\\renamed.txt"));
+}
+
 TEST_F(JobPeer, AVariableOrAShortNameInTheSourceDoesNotAdmitEveryName) {
     rig.host.service.reset();
     const struct {
