@@ -2,6 +2,7 @@
 
 #include <rurov.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
@@ -10,11 +11,13 @@
 #include "engine/files/file_time.h"
 #include "engine/files/names.h"
 #include "engine/files/system_call.h"
+#include "engine/files/wide_name.h"
 
 namespace qov {
 namespace {
 
 constexpr DWORD kReadWrite = GENERIC_READ | GENERIC_WRITE;
+constexpr DWORD kRenamable = kReadWrite | DELETE;  // a new file, which may be written under another name
 
 struct OpenMode {
     DWORD access = kReadWrite;
@@ -120,7 +123,7 @@ DWORD KJFileOpenShared(const std::string& path, File& file, FileAccess access, U
 }
 
 DWORD KJFileCreateNew(const std::string& path, File& file, UserContext context) {
-    return Open(path, file, {.disposition = CREATE_NEW}, context);
+    return Open(path, file, {.access = kRenamable, .disposition = CREATE_NEW}, context);
 }
 
 DWORD KJFileOpenAlways(const std::string& path, File& file, UserContext context) {
@@ -132,8 +135,8 @@ DWORD KJFileCreate(const std::string& path, File& file, UserContext context) {
 }
 
 DWORD KJFileCreateLike(const std::string& path, File& file, const File& model) {
-    return KJFileCreateFromTemplate(path, file, {.disposition = CREATE_NEW, .attributes = FILE_ATTRIBUTE_ARCHIVE},
-                                    model);
+    return KJFileCreateFromTemplate(
+        path, file, {.access = kRenamable, .disposition = CREATE_NEW, .attributes = FILE_ATTRIBUTE_ARCHIVE}, model);
 }
 
 DWORD KJFileRead(const File& file, std::span<uint8_t> buffer, size_t& read) {
@@ -221,6 +224,33 @@ DWORD KJFileClose(File& file) {
     const Impersonation user(file.context);
     file.handle.reset();
     return ERROR_SUCCESS;
+}
+
+DWORD KJFileRename(File& file, const std::string& to, IfExists ifExists) {
+    if (to.size() >= kWorkingPathSize)
+        return kBadFileArgument;
+    size_t noLength = 0;
+    if (const DWORD error = RunFileHook(FileOperation::Move, to, noLength))
+        return error;
+
+    // The system takes the name as it keeps names, and the whole path in its own form.
+    std::string full(kWorkingPathSize, '\0');
+    const DWORD length = GetFullPathNameA(to.c_str(), full.size(), full.data(), nullptr);
+    if (length == 0 || length >= full.size())
+        return length == 0 ? LastErrorOfFailure() : ERROR_FILENAME_EXCED_RANGE;
+    full.resize(length);
+    const std::wstring name = full.starts_with("\\\\") ? L"\\??\\UNC\\" + ToWideName(std::string_view(full).substr(2))
+                                                       : L"\\??\\" + ToWideName(full);
+    std::vector<uint8_t> block(sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t));
+    auto* const info = reinterpret_cast<FILE_RENAME_INFO*>(block.data());
+    info->ReplaceIfExists = ifExists == IfExists::Replace;
+    info->FileNameLength = name.size() * sizeof(wchar_t);
+    std::copy(name.begin(), name.end(), info->FileName);
+    const DWORD error = CallOnFile(
+        file, [&] { return SetFileInformationByHandle(file.handle.get(), FileRenameInfo, info, block.size()); });
+    if (!error)
+        file.path = to;
+    return error;
 }
 
 DWORD KJFileFinish(File& file, const FileDates& dates, FileAttributes attributes) {

@@ -69,6 +69,12 @@ DWORD KJFileSetTimes(const File& file, const FileDates& dates);
 // Fails only when nothing is open.
 DWORD KJFileClose(File& file);
 
+enum class IfExists { Fail, Replace };
+
+// Gives the open file the name `to`, on the same volume, in one step. The file must come from KJFileCreateNew or
+// KJFileCreateLike, which open it for that.
+[[nodiscard]] DWORD KJFileRename(File& file, const std::string& to, IfExists ifExists);
+
 // Sets the dates as far as the file system allows, closes the file and sets its attributes.
 [[nodiscard]] DWORD KJFileFinish(File& file, const FileDates& dates, FileAttributes attributes);
 

@@ -13,7 +13,7 @@ enum class FileOperation {
     Create,
     Read,
     Write,
-    Flush,
+    Flush,  // also of the new name, before a move that is to be on the disk when it returns
     Search,
     LookUp,
     SetAttributes,

@@ -8,9 +8,19 @@
 namespace qov {
 namespace {
 
-DWORD Move(const std::string& from, const std::string& to, DWORD flags, UserContext context) {
+// At least so many hexadecimal digits of the clock.
+constexpr const char* kTempExtension = ".TMP";
+constexpr int kTempDigits = 7;
+
+DWORD Move(const std::string& from, const std::string& to, DWORD flags, Durability durability, UserContext context) {
     if (from.size() >= kWorkingPathSize)
         return kBadFileArgument;
+    if (durability == Durability::OnDisk) {
+        size_t noLength = 0;
+        if (const DWORD error = RunFileHook(FileOperation::Flush, to, noLength))
+            return error;
+        flags |= MOVEFILE_WRITE_THROUGH;
+    }
     return CallOnPath(FileOperation::Move, to, context, [&] { return MoveFileExA(from.c_str(), to.c_str(), flags); });
 }
 
@@ -55,12 +65,12 @@ DWORD KJFileForceDelete(const std::string& path, FileAttributes attributes, User
     return error;
 }
 
-DWORD KJFileMove(const std::string& from, const std::string& to, UserContext context) {
-    return Move(from, to, MOVEFILE_COPY_ALLOWED, context);
+DWORD KJFileMove(const std::string& from, const std::string& to, UserContext context, Durability durability) {
+    return Move(from, to, MOVEFILE_COPY_ALLOWED, durability, context);
 }
 
-DWORD KJFileReplace(const std::string& from, const std::string& to, UserContext context) {
-    return Move(from, to, MOVEFILE_REPLACE_EXISTING, context);
+DWORD KJFileReplace(const std::string& from, const std::string& to, UserContext context, Durability durability) {
+    return Move(from, to, MOVEFILE_REPLACE_EXISTING, durability, context);
 }
 
 DWORD KJDirCreate(const std::string& path, UserContext context) {
@@ -87,8 +97,17 @@ DWORD FTMakeFolders(const std::string& path, UserContext context) {
 
 std::string KJFileTempName(std::string_view path, uint32_t attempt) {
     const std::string folder = ParentOf(std::string(path));
-    return Format("%s\\%7.7X.TMP", folder.empty() ? "C:\\" : folder.c_str(),
-                  static_cast<uint32_t>(QovTime()) + attempt);
+    return Format("%s\\%.*X%s", folder.empty() ? "C:\\" : folder.c_str(), kTempDigits,
+                  static_cast<uint32_t>(QovTime()) + attempt, kTempExtension);
+}
+
+bool IsTempName(std::string_view name) {
+    constexpr std::string_view kExtension = kTempExtension;
+    if (!name.ends_with(kExtension))
+        return false;
+    const std::string_view digits = name.substr(0, name.size() - kExtension.size());
+    const bool hexadecimal = digits.find_first_not_of("0123456789ABCDEF") == digits.npos;
+    return hexadecimal && digits.size() >= size_t{kTempDigits} && digits.size() <= 2 * sizeof(uint32_t);
 }
 
 }  // namespace qov

@@ -28,9 +28,16 @@ constexpr FileAttributes kProtectiveAttributes = {FileAttribute::ReadOnly, FileA
 // Deletes a read-only file too. One that stays keeps `attributes`, which are those it has.
 [[nodiscard]] DWORD KJFileForceDelete(const std::string& path, FileAttributes attributes, UserContext context);
 
+enum class Durability {
+    Cached,  // the system writes the change when it likes
+    OnDisk,  // the change is on the disk when the call returns
+};
+
 // The first fails when `to` exists; the second takes its place in one step, on the same volume.
-[[nodiscard]] DWORD KJFileMove(const std::string& from, const std::string& to, UserContext context);
-[[nodiscard]] DWORD KJFileReplace(const std::string& from, const std::string& to, UserContext context);
+[[nodiscard]] DWORD KJFileMove(const std::string& from, const std::string& to, UserContext context,
+                               Durability durability = Durability::Cached);
+[[nodiscard]] DWORD KJFileReplace(const std::string& from, const std::string& to, UserContext context,
+                                  Durability durability = Durability::Cached);
 
 [[nodiscard]] DWORD KJDirCreate(const std::string& path, UserContext context);
 [[nodiscard]] DWORD KJDirRemove(const std::string& path, UserContext context);
@@ -40,5 +47,8 @@ constexpr FileAttributes kProtectiveAttributes = {FileAttribute::ReadOnly, FileA
 
 // A name in the folder of `path`, made from the clock. Each `attempt` gives another; nothing is created.
 std::string KJFileTempName(std::string_view path, uint32_t attempt = 0);
+
+// Whether a file name, without its folder, has the form of those above.
+bool IsTempName(std::string_view name);
 
 }  // namespace qov

@@ -12,6 +12,10 @@ constexpr size_t kWriteBufferSize = 256 * 1024;
 
 }  // namespace
 
+bool IsLeftover(const KJFileEntry& file) {
+    return file.dates.write == kPartialDate && IsTempName(file.name);
+}
+
 IncomingFile::IncomingFile(File file, uint64_t expectedSize) : file_(std::move(file)) {
     MarkPartial();
     buffer_.reserve(static_cast<size_t>(std::min<uint64_t>(expectedSize, kWriteBufferSize)));
@@ -54,6 +58,15 @@ DWORD IncomingFile::Finish(const FileDates& dates, bool durable) {
         return error;
     KJFileSetTimes(file_, dates);
     return KJFileClose(file_);
+}
+
+DWORD IncomingFile::Finish(const FileDates& dates, const std::function<DWORD(File&)>& rename) {
+    DWORD error = WriteOut();
+    if (!error) {
+        KJFileSetTimes(file_, dates);
+        error = rename(file_);
+    }
+    return error ? error : KJFileClose(file_);
 }
 
 void IncomingFile::KeepPartial() {

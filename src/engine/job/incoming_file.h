@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/delta/checksums.h"
@@ -15,6 +16,9 @@ namespace qov {
 // newer version, and not midnight, which is what archives give to files without a date.
 inline constexpr QovDateTime kPartialDate = {
     .day = 1, .month = 1, .year = 1980, .minute = 34, .hour = 12, .second = 56};
+
+// Whether a file is what a receiver that was killed left beside its target: no file of the user's, and not to be sent.
+bool IsLeftover(const KJFileEntry& file);
 
 // The file is deleted when this goes, unless it was closed by Finish() or KeepPartial().
 class IncomingFile {
@@ -37,6 +41,9 @@ public:
 
     // With `durable` the content is on the disk when this returns. After a failure the file is still open.
     [[nodiscard]] DWORD Finish(const FileDates& dates, bool durable);
+
+    // As Finish() without `durable`, and `rename` gives the open file its name. After a failure it is still open.
+    [[nodiscard]] DWORD Finish(const FileDates& dates, const std::function<DWORD(File&)>& rename);
 
     // Leaves what has arrived for a later delta transfer to build on.
     void KeepPartial();

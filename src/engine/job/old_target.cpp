@@ -54,7 +54,7 @@ DWORD OldTarget::Open() {
 DWORD OldTarget::FTJobTempFile(uint64_t size, File& temporary, OpenFileClaim& claim) const {
     if (!HasRoomFor(size, KJFileTempName(path_), context_))
         return ERROR_DISK_FULL;
-    return CreateTemporary(path_, context_, claim,
+    return CreateTemporary(path_, claim,
                            [&](const std::string& name) { return KJFileCreateLike(name, temporary, file_); });
 }
 
@@ -92,9 +92,16 @@ DWORD OldTarget::Empty(File& emptied) {
     return error;
 }
 
-DWORD OldTarget::ReplaceWith(const std::string& temporary) {
+DWORD OldTarget::ReplaceWith(const std::string& temporary, Durability durability) {
     Close();
-    const DWORD error = KJFileReplace(temporary, path_, context_);
+    const DWORD error = KJFileReplace(temporary, path_, context_, durability);
+    unprotected_ = unprotected_ && error;
+    return error;
+}
+
+DWORD OldTarget::ReplaceWith(File& temporary) {
+    Close();
+    const DWORD error = KJFileRename(temporary, path_, IfExists::Replace);
     unprotected_ = unprotected_ && error;
     return error;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/files/file.h"
+#include "engine/files/names.h"
 #include "engine/job/open_files.h"
 #include "engine/wire/file_messages.h"
 
@@ -39,7 +40,8 @@ public:
 
     // The three ends. The first hands over the open, empty file; the last is for content that turned out the same.
     [[nodiscard]] DWORD Empty(File& emptied);
-    [[nodiscard]] DWORD ReplaceWith(const std::string& temporary);
+    [[nodiscard]] DWORD ReplaceWith(const std::string& temporary, Durability durability);
+    [[nodiscard]] DWORD ReplaceWith(File& temporary);
     [[nodiscard]] DWORD FTDeltaKeepTarget(const FileDates& dates, FileAttributes attributes);
 
 private:

@@ -73,21 +73,14 @@ JobOutcome FileReceiver::FTJobCheckTarget() {
     if (!targetClaim_ && targetClaim_.Rival() != FileUse::Reading)
         return {QovResult::FileLocked};
 
-    // Most targets are new, and trying to create one is the cheapest way to find out.
     const bool updateOnly = header_.flags.has(JobFlag::UpdateOnly);
     JobOutcome obstacle = admission_.behindLink ? kThroughLink : JobOutcome{};
     if (!targetClaim_)
         obstacle = {QovResult::FileLocked};
-    JobOutcome notCreated = obstacle;
-    if (!updateOnly && !obstacle.Failed() && !WritesAside()) {
-        notCreated = CreateTarget();
-        if (!notCreated.Failed())
-            return {};
-    }
 
     if (const DWORD error = KJFileLookUp(header_.name, existing_, context_)) {
-        if (!updateOnly && notCreated.Failed())
-            return notCreated;
+        if (!updateOnly && obstacle.Failed())
+            return obstacle;
         if (!updateOnly)
             return IsNotFound(error) ? CreateTarget() : FTErrorStatus(error, QovResult::OpenWriteError);
         if (error == ERROR_PATH_NOT_FOUND)
@@ -101,19 +94,15 @@ JobOutcome FileReceiver::FTJobCheckTarget() {
     return verdict == QovResult::Ok ? Overwrite() : JobOutcome{verdict};
 }
 
-// A file cannot be created, or written, and dated in one step. Killed in between, a synchronize would leave half a
-// file that passes for the newer version, and the next one would copy it over the original.
-bool FileReceiver::WritesAside() const {
-    return header_.flags.has(JobFlag::CompareTimes);
-}
-
+// A file cannot be created, or written, and dated in one step. So it is written under another name, and takes its own
+// when it is whole: half a file that a killed process left must neither pass for the newer version nor take the old
+// one's place.
 JobOutcome FileReceiver::CreateTarget() {
     File file;
     const auto createAt = [&](const std::string& path) { return KJFileCreateNew(path, file, context_); };
     const auto create = [&] {
-        return WritesAside() && HasTemporaryName(header_.name)
-                   ? CreateTemporary(header_.name, context_, temporaryClaim_, createAt)
-                   : createAt(header_.name);
+        return HasTemporaryName(header_.name) ? CreateTemporary(header_.name, temporaryClaim_, createAt)
+                                              : createAt(header_.name);
     };
     DWORD error = create();
     if (error == ERROR_PATH_NOT_FOUND) {
@@ -134,7 +123,7 @@ JobOutcome FileReceiver::Overwrite() {
     old_.emplace(header_.name, existing_, context_);
     DWORD error = old_->Unprotect();
     const bool delta = header_.flags.has(JobFlag::Delta) && SuitsDelta(header_.size, existing_.size);
-    if (!error && (delta || WritesAside()) && BeginTemporary()) {
+    if (!error && BeginTemporary()) {
         state_ = delta ? State::Rebuilding : State::Plain;
         describing_ = delta;
     } else if (!error) {
@@ -151,7 +140,7 @@ bool FileReceiver::BeginTemporary() {
     return true;
 }
 
-// Gives up the old content.
+// Gives up the old content, for when no temporary file can be had or kept: perhaps the disk cannot hold both versions.
 DWORD FileReceiver::WriteInPlace() {
     output_.reset();
     temporaryClaim_.FTOpenFileRemove();
@@ -287,14 +276,24 @@ uint32_t FileReceiver::Checksum() const {
 // ---- The end ----
 
 DWORD FileReceiver::PutInPlace() {
-    // The sender of a move deletes its file on our word, so a power cut must not take ours.
-    const DWORD error = output_->Finish(header_.dates, header_.flags.has(JobFlag::DeleteSource));
-    return error || !temporaryClaim_ ? error : FTJobCommitRebuilt();
+    // The sender of a move deletes its file on our word, so a power cut must take neither the content nor the name.
+    const bool durable = header_.flags.has(JobFlag::DeleteSource);
+    if (durable || !temporaryClaim_) {
+        const DWORD error = output_->Finish(header_.dates, durable);
+        return error || !temporaryClaim_ ? error : FTJobCommitRebuilt(Durability::OnDisk);
+    }
+
+    // Renaming the open file costs the system far less than renaming it by its path.
+    return output_->Finish(header_.dates, [&](File& file) {
+        return old_ ? old_->ReplaceWith(file) : KJFileRename(file, header_.name, IfExists::Fail);
+    });
 }
 
 // The output is closed.
-DWORD FileReceiver::FTJobCommitRebuilt() {
-    const DWORD error = old_ ? old_->ReplaceWith(output_->Path()) : KJFileMove(output_->Path(), header_.name, context_);
+DWORD FileReceiver::FTJobCommitRebuilt(Durability durability) {
+    const std::string& path = output_->Path();
+    const DWORD error =
+        old_ ? old_->ReplaceWith(path, durability) : KJFileMove(path, header_.name, context_, durability);
     if (error)
         static_cast<void>(KJFileDelete(output_->Path(), context_));
     return error;
@@ -363,7 +362,7 @@ void FileReceiver::FTJobRelease(SessionEnd why) {
     if (worthKeeping && header_.flags.has(JobFlag::CrashRecovery)) {
         output_->KeepPartial();
         if (temporaryClaim_)
-            FTJobCommitRebuilt();
+            FTJobCommitRebuilt(Durability::Cached);
     }
     Release();
 }

@@ -41,7 +41,7 @@ public:
 
 private:
     enum class State {
-        Plain,       // file data goes into `output_`: the target, or a temporary file while that is claimed
+        Plain,       // file data goes into `output_`: a temporary file while that is claimed, else the target
         Rebuilding,  // blocks of the old target and literal bytes go into a temporary file
         Matching,    // the sender named the whole old target, so nothing is written
         Done,
@@ -49,7 +49,6 @@ private:
 
     bool IsDelta() const { return state_ == State::Rebuilding || state_ == State::Matching; }
 
-    bool WritesAside() const;
     JobOutcome FTJobCheckTarget();
     JobOutcome CreateTarget();
     JobOutcome Overwrite();
@@ -64,7 +63,7 @@ private:
     uint32_t Checksum() const;
 
     DWORD PutInPlace();
-    DWORD FTJobCommitRebuilt();
+    DWORD FTJobCommitRebuilt(Durability durability);
     DWORD SetAttributes() const;
     void FTDeltaCommit();
     void FTDeltaReset();

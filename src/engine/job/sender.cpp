@@ -4,6 +4,7 @@
 
 #include "common/basics/guarded.h"
 #include "engine/files/names.h"
+#include "engine/job/incoming_file.h"
 #include "engine/util/path.h"
 
 namespace qov {
@@ -98,6 +99,10 @@ bool FileSender::InDelta() const {
 // ---- The beginning ----
 
 void FileSender::Open() {
+    if (IsLeftover(item_.entry)) {
+        result_ = Result::Done;
+        return;
+    }
     const std::string path = item_.Path();
     claim_ = OpenFileClaim::FTOpenFileAdd(path, FileUse::Reading);
     const QovResult exclusion = job_.Exclusion(item_.entry);

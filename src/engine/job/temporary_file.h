@@ -13,18 +13,18 @@ namespace qov {
 
 // Calls `create` with free names beside `target` until it gives anything but ERROR_FILE_EXISTS, and claims that one.
 template <class Create>
-[[nodiscard]] DWORD CreateTemporary(const std::string& target, UserContext context, OpenFileClaim& claim,
-                                    Create create) {
+[[nodiscard]] DWORD CreateTemporary(const std::string& target, OpenFileClaim& claim, Create create) {
     constexpr uint32_t kMaxNames = 100;
     DWORD error = ERROR_FILE_EXISTS;
     for (uint32_t attempt = 0; error == ERROR_FILE_EXISTS && attempt < kMaxNames; ++attempt) {
+        // A name that a killed process left is claimed only while its file refuses to be created, which is too briefly
+        // to keep a clone's purge from it.
         const std::string name = KJFileTempName(target, attempt);
-        // Claiming what a killed process left, however briefly, would hide it from a clone's purge.
-        if (KJFileEntry leftover; KJFileLookUp(name, leftover, context) == ERROR_SUCCESS)
-            continue;
         claim = OpenFileClaim::FTOpenFileAdd(name, FileUse::Temporary);
         if (claim)
             error = create(name);
+        if (error == ERROR_FILE_EXISTS)
+            claim.FTOpenFileRemove();
     }
     return error;
 }

@@ -9,6 +9,7 @@
 #include "engine/files/names.h"
 #include "engine/files/search.h"
 #include "engine/files/volumes.h"
+#include "engine/util/path.h"
 #include "fixtures/file_fixtures.h"
 
 namespace qov::test {
@@ -105,6 +106,13 @@ TEST(FileApi, NamesTemporaryFilesBesideTheTarget) {
     const auto without = [](std::string name, size_t digits) { return name.erase(name.size() - 4 - digits, digits); };
     EXPECT_EQ(without(KJFileTempName("D:\\x\\a.txt"), 8), "D:\\x\\.TMP");
     EXPECT_EQ(without(KJFileTempName("a.txt"), 8), "C:\\\\.TMP");
+
+    EXPECT_TRUE(IsTempName(QovPathSplitFile(KJFileTempName("D:\\x\\a.txt")).file));
+    for (const char* name : {"0ABCDEF.TMP", "6B2FE3D5.TMP"})
+        EXPECT_TRUE(IsTempName(name)) << name;
+    for (const char* name :
+         {"ABCDEF.TMP", "16B2FE3D5.TMP", "6b2fe3d5.TMP", "6B2FE3D5.tmp", "6B2FE3D5.TMP.txt", "6B2FE3DG.TMP"})
+        EXPECT_FALSE(IsTempName(name)) << name;
 }
 
 TEST(FileApi, DescribesDrivesAndTimes) {

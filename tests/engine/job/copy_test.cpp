@@ -104,6 +104,14 @@ TEST_P(JobCopy, LeavesOutWhatThePatternTheDateAndTheAttributesExclude) {
     EXPECT_EQ(To(), (Tree{{"new.htm", "x"}}));
 }
 
+TEST_P(JobCopy, LeavesOutWhatAKilledReceiverLeft) {
+    SetWriteTime(dir.Write("from\\6B2FE3D5.TMP", "half a file"), kPartialDate);
+    SetWriteTime(dir.Write("from\\6B2FE3D6.TMP", "the user's"), MakeDate(2020));
+    SetWriteTime(dir.Write("from\\partial.TMP", "kept to be completed"), kPartialDate);
+    EXPECT_EQ(Run({}), QovResult::Ok);
+    EXPECT_EQ(To(), (Tree{{"6B2FE3D6.TMP", "the user's"}, {"partial.TMP", "kept to be completed"}}));
+}
+
 TEST_P(JobCopy, UpdateOnlyGoesOnBehindAMissingFile) {
     for (const char* name : {"a", "b", "c", "sub\\d", "sub\\e"})
         dir.Write(std::string("from\\") + name, "new");

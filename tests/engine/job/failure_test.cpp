@@ -1,5 +1,6 @@
 // No source goes before its copy is whole, a delta transfer that fails leaves the old target, and no failure passes
 // for success.
+#include "engine/files/names.h"
 #include "engine/job/incoming_file.h"
 #include "engine/job/open_files.h"
 #include "job_fixture.h"
@@ -171,6 +172,9 @@ TEST_P(JobFailure, AnInterruptedFileStaysOnlyForCrashRecovery) {
     EXPECT_THAT(To(), IsEmpty());
 
     WriteOldTarget();
+    interrupt({}, FTMSG_FILE_DATA, SessionEnd::LinkLost);
+    interrupt(JobFlag::CrashRecovery, FTMSG_FILE_DATA, SessionEnd::HungUp);
+    interrupt(JobFlag::CrashRecovery, FTMSG_FILE_DATA, SessionEnd::PeerLeft);
     interrupt(kDelta, FTMSG_DELTA_DATA, SessionEnd::LinkLost);
     interrupt(kDelta | JobFlag::CrashRecovery, FTMSG_DELTA_DATA, SessionEnd::HungUp);
     interrupt(kDelta | JobFlag::CrashRecovery, FTMSG_DELTA_DATA, SessionEnd::PeerLeft);
@@ -195,25 +199,112 @@ TEST_P(JobFailure, AnInterruptedFileStaysOnlyForCrashRecovery) {
     ExpectMoved();
 }
 
+// At each file operation of the receiver, the disk is as a kill just then would leave it: the target's name holds the
+// old version, or nothing, until it holds the whole new one; and whatever else is there is a temporary file that no
+// later job takes for a file of the user's.
 TEST_P(JobFailure, WhatAKilledProcessWouldLeaveIsNeverTheNewerFile) {
-    WriteSource();
-    Start({});
-    for (const size_t blocks : {1, 300}) {
-        rig.RunUntilPassed(FTMSG_FILE_DATA, blocks);
-        EXPECT_EQ(EntryOf(dir / "to\\a").dates.write.year, 1980);
+    constexpr JobFlags kSync = kOverwriteAll | JobFlag::CompareTimes;
+    const struct {
+        const char* name;
+        JobFlags flags;
+        bool hasOldTarget;
+    } cases[] = {
+        {"copy", JobFlag::CrashRecovery, false},
+        {"move", kMove, false},
+        {"overwrite", kOverwrite | JobFlag::CrashRecovery, true},
+        {"move over", kMove, true},
+        {"delta", kDelta | JobFlag::CrashRecovery, true},
+        {"synchronize", kSync | JobFlag::CrashRecovery, true},
+    };
+    const std::string target = dir / "to\\a";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (dir.Has("to\\a")) {
+            SetAttributes(target, {});
+            ASSERT_TRUE(DeleteFileA(target.c_str()));
+        }
+        WriteSource();
+        if (c.hasOldTarget)
+            WriteOldTarget();
+
+        bool whole = false;
+        size_t moments = 0;
+        const FileWatch watch([&](FileOperation, std::string_view path) {
+            if (path.find("\\to\\") == path.npos)
+                return;
+            ++moments;
+            const std::optional<std::string> found = ReadWholeFile(target);
+            const auto dated = [&](uint16_t year) { return EntryOf(target).dates.write == MakeDate(year); };
+            whole = whole || (found == content && dated(2020));
+            const bool asBefore = c.hasOldTarget ? found == old && dated(2010) : !Exists(target);
+            EXPECT_TRUE(whole ? found == content && dated(2020) : asBefore) << "at moment " << moments;
+
+            // Until the new version takes the name, with its own date.
+            if (path == target)
+                return;
+            for (const auto& [name, bytes] : To()) {
+                if (name == "a")
+                    continue;
+                EXPECT_TRUE(IsTempName(name)) << name;
+                EXPECT_TRUE(IsLeftover({.dates = EntryOf(dir / "to\\" + name).dates, .name = name}))
+                    << name << " at moment " << moments;
+            }
+        });
+        EXPECT_EQ(Run(c.flags), QovResult::Ok);
+        EXPECT_GT(moments, 10u);
+        EXPECT_TRUE(To() == (Tree{{"a", content}}));
     }
 }
 
 TEST_P(JobFailure, AMovedFileIsDatedAsPartialUntilItIsOnTheDisk) {
     WriteSource();
-    QovDateTime atFlush{};
-    const FileFault probe(FileOperation::Flush, "\\to\\", [&](size_t&) {
-        atFlush = EntryOf(dir / "to\\a").dates.write;
-        return DWORD{ERROR_SUCCESS};
+    std::vector<QovDateTime> atFlush;
+    const FileWatch probe([&](FileOperation operation, std::string_view path) {
+        if (operation == FileOperation::Flush && path.find("\\to\\") != path.npos && Exists(std::string(path)))
+            atFlush.push_back(EntryOf(std::string(path)).dates.write);
     });
     EXPECT_EQ(Run(kMove), QovResult::Ok);
-    EXPECT_EQ(atFlush, kPartialDate);
+    EXPECT_THAT(atFlush, ElementsAre(kPartialDate));
     ExpectMoved();
+}
+
+// A power cut must not bring back the old name, or none, while the source is gone. Copies spare the disk that wait.
+TEST_P(JobFailure, AMoveTakesItsNameOnTheDiskBeforeItsSourceGoes) {
+    const struct {
+        const char* name;
+        JobFlags flags;
+        bool hasOldTarget, durable;
+    } cases[] = {{"move", kMove, false, true},
+                 {"move by delta", kMove | kDelta, true, true},
+                 {"move over", kMove | JobFlag::CompareTimes, true, true},
+                 {"copy by delta", kDelta, true, false}};
+    const std::string target = dir / "to\\a";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (dir.Has("to\\a")) {
+            SetAttributes(target, {});
+            ASSERT_TRUE(DeleteFileA(target.c_str()));
+        }
+        WriteSource();
+        if (c.hasOldTarget)
+            WriteOldTarget();
+        std::vector<std::pair<FileOperation, std::string>> operations;
+        {
+            const FileWatch watch(
+                [&](FileOperation operation, std::string_view path) { operations.emplace_back(operation, path); });
+            EXPECT_EQ(Run(c.flags), QovResult::Ok);
+        }
+        const auto at = [&](FileOperation operation, const std::string& path) {
+            return std::ranges::find(operations, std::pair(operation, path)) - operations.begin();
+        };
+        const auto named = at(FileOperation::Move, target);
+        ASSERT_LT(named, std::ssize(operations));
+        EXPECT_EQ(at(FileOperation::Flush, target) == named - 1, c.durable);
+        if (c.durable) {
+            EXPECT_LT(named, at(FileOperation::Delete, dir / "from\\a"));
+        }
+        EXPECT_TRUE(To() == (Tree{{"a", content}}));
+    }
 }
 
 TEST_P(JobFailure, ASynchronizeGivesAFileItsNameOnlyWhenItIsWholeOrDatedAsPartial) {
@@ -259,9 +350,18 @@ TEST_P(JobFailure, ASourceThatEndsEarlyIsAReadError) {
 TEST_P(JobFailure, AnUpdateThatLostItsTargetIsNoSuccessAtTheSecondAttempt) {
     WriteSource();
     WriteOldTarget();
-    const FileFault fault(FileOperation::Read, "from", ERROR_CRC);
+    // With no room for a temporary file the target is emptied first, and then the source cannot be read.
+    struct Faults final : FileHook {
+        DWORD Before(FileOperation operation, std::string_view path, size_t&) override {
+            if (operation == FileOperation::Create && path.ends_with(".TMP"))
+                return ERROR_DISK_FULL;
+            return operation == FileOperation::Read && path.find("from") != path.npos ? ERROR_CRC : ERROR_SUCCESS;
+        }
+    } faults;
+    SetFileHook(&faults);
     rig.answer = AnswerMsg{.action = AnswerFlag::Retry};
     EXPECT_EQ(Run(kOverwrite | JobFlag::UpdateOnly), QovResult::IoError);
+    SetFileHook(nullptr);
 }
 
 TEST_P(JobFailure, AMoveSaysWhenItLeavesSomethingBehind) {

@@ -41,7 +41,7 @@ TEST_P(JobNotices, EachFileHasALineThatEndsWithItsOutcome) {
     const std::string from = dir.Write("from\\a", "x");
     const std::string to = dir / "to\\a";
     {
-        const FileFault fault(FileOperation::Write, "to\\a", ERROR_DISK_FULL);
+        const FileFault fault(FileOperation::Write, "\\to\\", ERROR_DISK_FULL);
         Run(kMove);
     }
     const std::string error = "Error : " + to + ". Error code : 48, Extended error code : 112";
