@@ -1,17 +1,32 @@
 #include "soak/model.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace qov::test {
 namespace {
 
 constexpr int64_t kTimeTolerance = 2;
+constexpr std::string_view kTempExtension = ".TMP";
+constexpr size_t kTempDigits[] = {7, 8};  // the fewest and the most
 
 bool Covers(const Statement& statement, const std::string& path) {
     return (statement.subfolders || path.find('\\') == path.npos) && (!statement.onlyText || path.ends_with(".txt"));
 }
 
-bool Sends(const Statement& statement, const FileState& file, const std::optional<FileState>& existing) {
+// What a receiver that broke off left beside its target: a clock in hexadecimal, and the date of a partial file.
+bool IsLeftover(const std::string& path, const FileState& file) {
+    const std::string name = path.substr(path.rfind('\\') + 1);
+    if (file.written != kPartialTime || !name.ends_with(kTempExtension))
+        return false;
+    const size_t digits = name.size() - kTempExtension.size();
+    return digits >= kTempDigits[0] && digits <= kTempDigits[1] && name.find_first_not_of("0123456789ABCDEF") == digits;
+}
+
+bool Sends(const Statement& statement, const std::string& path, const FileState& file,
+           const std::optional<FileState>& existing) {
+    if (IsLeftover(path, file))
+        return false;
     if ((file.protection & FILE_ATTRIBUTE_HIDDEN) && !statement.hidden && statement.verb != Verb::Clone)
         return false;
     if (!existing)
@@ -49,7 +64,7 @@ std::string Statement::Text(const std::string& sourceTop, const std::string& tar
 Trees Predict(const Statement& statement, const Trees& before) {
     Trees after{{before.source.files}, {before.target.files}};
     for (const auto& [path, file] : before.source.files) {
-        if (!Covers(statement, path) || !Sends(statement, file, before.target.Find(path)))
+        if (!Covers(statement, path) || !Sends(statement, path, file, before.target.Find(path)))
             continue;
         after.target.files[path] = file;
         if (statement.verb == Verb::Move)
@@ -58,7 +73,7 @@ Trees Predict(const Statement& statement, const Trees& before) {
     for (const auto& [path, file] : before.target.files) {
         if (!Covers(statement, path))
             continue;
-        if (statement.IsTwoWay() && Sends(statement, file, before.source.Find(path)))
+        if (statement.IsTwoWay() && Sends(statement, path, file, before.source.Find(path)))
             after.source.files[path] = file;
         if (statement.verb == Verb::Clone && !before.source.files.contains(path))
             after.target.files.erase(path);
