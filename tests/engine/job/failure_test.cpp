@@ -23,6 +23,17 @@ protected:
         SetAttributes(dir / "to\\a", FileAttribute::ReadOnly);
     }
 
+    // For the next case of a table: a source, and the old target or none.
+    void StartOver(bool withOldTarget) {
+        if (dir.Has("to\\a")) {
+            SetAttributes(dir / "to\\a", {});
+            ASSERT_TRUE(DeleteFileA((dir / "to\\a").c_str()));
+        }
+        WriteSource();
+        if (withOldTarget)
+            WriteOldTarget();
+    }
+
     void ExpectSourceKept() { EXPECT_TRUE(dir.Read("from\\a") == content); }
 
     void ExpectOldTargetKept() {
@@ -219,13 +230,7 @@ TEST_P(JobFailure, WhatAKilledProcessWouldLeaveIsNeverTheNewerFile) {
     const std::string target = dir / "to\\a";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (dir.Has("to\\a")) {
-            SetAttributes(target, {});
-            ASSERT_TRUE(DeleteFileA(target.c_str()));
-        }
-        WriteSource();
-        if (c.hasOldTarget)
-            WriteOldTarget();
+        StartOver(c.hasOldTarget);
 
         bool whole = false;
         size_t moments = 0;
@@ -281,13 +286,7 @@ TEST_P(JobFailure, AMoveTakesItsNameOnTheDiskBeforeItsSourceGoes) {
     const std::string target = dir / "to\\a";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (dir.Has("to\\a")) {
-            SetAttributes(target, {});
-            ASSERT_TRUE(DeleteFileA(target.c_str()));
-        }
-        WriteSource();
-        if (c.hasOldTarget)
-            WriteOldTarget();
+        StartOver(c.hasOldTarget);
         std::vector<std::pair<FileOperation, std::string>> operations;
         {
             const FileWatch watch(
