@@ -139,7 +139,9 @@ void FTJob::FinishFolder() {
         unsent_.pop_back();
 
     if (IsPurge()) {
-        if (!folders_.AtTop() && CheckFolderEmpty(folder, job_.User()) == ERROR_SUCCESS)
+        // Only what the folder still holds keeps it. Where that cannot be seen, removing it tells, as it takes an empty
+        // folder only.
+        if (!folders_.AtTop() && CheckFolderEmpty(folder, job_.User()) != ERROR_DIR_NOT_EMPTY)
             StartPurger(CurrentFolderItem());
     } else if (job_.flags.has(JobFlag::DeleteSource) && !unsent) {
         if (const DWORD error = RemoveCurrentFolder(folders_, job_.User()); error != ERROR_CURRENT_DIRECTORY)

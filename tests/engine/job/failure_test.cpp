@@ -430,6 +430,24 @@ TEST_P(JobFailure, APurgeSaysWhenAFolderCannotGo) {
     EXPECT_TRUE(dir.Has("from\\locked"));
 }
 
+TEST_P(JobFailure, APurgeRemovesAFolderWhoseEmptinessCouldNotBeSeen) {
+    dir.MakeFolder("to");
+    // Fails the search into the folder numbered `failing`, and says how many there were.
+    const auto purge = [&](int failing) {
+        dir.Write("from\\gone\\a", "x");
+        int searches = 0;
+        const FileFault fault(FileOperation::Search, "\\from\\gone\\", [&](size_t&) -> DWORD {
+            return ++searches == failing ? ERROR_IO_DEVICE : ERROR_SUCCESS;
+        });
+        EXPECT_EQ(Run(kPurge), QovResult::Ok);
+        EXPECT_FALSE(dir.Has("from\\gone"));
+        return searches;
+    };
+    // The last is the look at whether anything is left in it once its file has gone.
+    const int last = purge(0);
+    purge(last);
+}
+
 TEST_P(JobFailure, APurgeDeletesNothingOnAMistypedOrUnreadableSource) {
     dir.Write("from\\a", "x");
     dir.Write("from\\sub\\b", "x");
