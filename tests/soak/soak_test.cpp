@@ -52,7 +52,6 @@ public:
         const Outcome first = Run(scenario_.fault);
         const bool struck = SharedFaultPlan().struck;
         SCOPED_TRACE(testing::Message() << "The first run gave " << first.exitCode << ": " << first.output);
-        const bool undated = MarkWhatAKillLeftUndated();
         const Trees left = Read();
         Trees between = WithoutLeftovers(left);
         std::optional<FileState> sentBeforeTheChange;
@@ -70,11 +69,7 @@ public:
         const Trees after = Read();
         ExpectDone(scenario_.statement, left, after);
         ExpectConverged(scenario_, between, after);
-        return fault +
-               (!struck               ? ", not struck"
-                : first.exitCode == 0 ? ", got over"
-                                      : ", reported") +
-               (undated ? ", undated" : "");
+        return fault + (!struck ? ", not struck" : first.exitCode == 0 ? ", got over" : ", reported");
     }
 
 private:
@@ -118,19 +113,6 @@ private:
     }
 
     Trees Read() const { return {ReadSnapshot(source_), ReadSnapshot(target_)}; }
-
-    // Except in a synchronize, a kill may come between writing a file and dating it as partial.
-    bool MarkWhatAKillLeftUndated() const {
-        if (scenario_.fault != Fault::Killed || scenario_.lag == 0 || scenario_.statement.verb == Verb::Sync)
-            return false;
-        Snapshot undated;
-        for (const auto& [path, file] : ReadSnapshot(target_).files) {
-            if (file.written > kLatestMadeUpTime && !path.ends_with(".TMP"))
-                undated.files[path] = {file.content, kPartialTime};
-        }
-        WriteSnapshot(target_, undated);
-        return !undated.files.empty();
-    }
 
     // A temporary file stays when its process is killed, or when deleting it is what fails.
     Trees WithoutLeftovers(Trees trees) const {
