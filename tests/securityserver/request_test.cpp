@@ -2,6 +2,7 @@
 
 #include "securityserver/bare_service.h"
 #include "securityserver/base/trace.h"
+#include "securityserver/protocol/group_id.h"
 
 namespace qov::test {
 namespace {
@@ -119,9 +120,9 @@ TEST(SecurityRequests, AStateIsStoredUnlessItIsForeignNamelessOrOurOwn) {
 }
 
 TEST(SecurityRequests, AStateIsAnsweredUnderTheGroupsKeyAsItCame) {
-    constexpr KvrGroupId kKey = {.tag = 0x0E, .bytes = {7}};
+    constexpr KvrGroupId kKey = {.tag = kGroupIdTag, .bytes = {7}};
     BareService server({.group = kKey});
-    server.table.ChangeOwn([](KvrAddress& own) { own.group = {.tag = 0x0E, .bytes = {9}}; });
+    server.table.ChangeOwn([](KvrAddress& own) { own.group = {.tag = kGroupIdTag, .bytes = {9}}; });
     const auto outcome = server.Ask(KVR_CMD_STATE, BytesOf(PeerRecord("PEER", KVR_STATE_RUNNING, kKey)));
     EXPECT_TRUE(std::ranges::equal(BytesOf(ReadRecord<KvrAddress>(outcome.payload).group), BytesOf(kKey)));
 }
