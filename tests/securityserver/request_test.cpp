@@ -12,6 +12,8 @@ using Bytes = std::vector<uint8_t>;
 const KvrBlockCodec codec;
 constexpr KvrGroupId kOtherGroup = {.bytes = {1}};
 constexpr KvrGroupId kOtherPrefix = {.prefix = 1};
+// Of an answer to a credential check, checked or refused.
+constexpr size_t kCheckAnswerLength = 6405;
 
 ServiceConfig WithKey() {
     return {.privateKey = GroupKeys().privateKey, .passPhrase = "Qbzt", .allowOlderHost = true};
@@ -64,7 +66,7 @@ TEST(SecurityRequests, EveryCommandOneByteTooShortGetsNoAnswer) {
         {KVR_CMD_LOGIN_RIGHTS_SC, *codec.KvrLoginPackSC({.flags = KVR_LF_CERTIFICATE_NAME}, {}, 3), 1424},
         {KVR_CMD_LIST_ALL, Bytes(40), 82},
         {KVR_CMD_LOGIN_LIST_PKI, challenge, 780},
-        {KVR_CMD_WINNT_CHECK, *codec.KvrWinNTCheckPack({}), 6405},
+        {KVR_CMD_WINNT_CHECK, *codec.KvrWinNTCheckPack({}), kCheckAnswerLength},
         {KVR_GET_MORE_DATA_CMD, Bytes(272), 314},
     };
     for (const auto& c : cases) {
@@ -171,7 +173,7 @@ TEST(SecurityRequests, CredentialsPassOnlyWhenTheHostSaysSo) {
         server.host.Set({.callback = Host::Callback});
         const auto outcome = server.Ask(KVR_CMD_WINNT_CHECK, *codec.KvrWinNTCheckPack({.data = {42}}));
         EXPECT_EQ(outcome.code, c.code);
-        EXPECT_EQ(outcome.length, 6405u);
+        EXPECT_EQ(outcome.length, kCheckAnswerLength);
         if (c.code == 0) {
             EXPECT_STREQ(ReadRecord<KvrWinNTCheckParam>(outcome.payload).serverName, "SELF");
         }
