@@ -195,6 +195,7 @@ TEST_F(SecurityWindows, TheDialogShowsARunningServerWhenODBCCannotBePrepared) {
     EXPECT_TRUE(WaitForText(dialog, IDC_KVR_STATUS1, "Security Server not running."));
     EXPECT_EQ(TextOf(dialog, IDC_KVR_GROUP_ID), "-");
     EXPECT_FALSE(IsEnabled(dialog, IDC_KVR_DSN) || IsEnabled(dialog, IDC_KVR_LOGON));
+    SaveScreenshot(dialog, "security_setup_without_odbc_stopped");
     Click(dialog, ZWL_IDCANCEL);
     outcome.get();
 }
