@@ -20,9 +20,6 @@ namespace {
 constexpr UINT kFileManagerGone = WM_APP;
 constexpr UINT kWindowCheckMilliseconds = 200;
 
-constexpr uint32_t kStatementDone = 0;
-constexpr uint32_t kIoError = 80;
-
 // What a search of a folder's files answers when there is no such folder. Any other failure leaves it open.
 constexpr DWORD kNoSuchFolder[] = {ERROR_PATH_NOT_FOUND, ERROR_INVALID_NAME, ERROR_DIRECTORY, ERROR_INVALID_DRIVE,
                                    ERROR_BAD_NETPATH};
@@ -95,8 +92,7 @@ bool HostLacksFolder(const PxrAddress& host, std::string folder) {
     std::thread driver([&] {
         try {
             ScriptRun run(neverInterrupted);
-            lacks = run.Execute("CONNECT /Mode=CommProfile /Profile=TCP /Name=\"" + EndpointText(host) + '"') ==
-                        kStatementDone &&
+            lacks = run.Execute("CONNECT /Mode=CommProfile /Profile=TCP /Name=\"" + EndpointText(host) + '"') == kOk &&
                     run.Execute("BROWSE \"" + folder + "\\*.*\"") == kIoError &&
                     std::ranges::find(kNoSuchFolder, run.Slot().exError) != std::end(kNoSuchFolder);
         } catch (...) {

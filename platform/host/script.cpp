@@ -17,16 +17,7 @@
 namespace qovhost {
 namespace {
 
-enum Result : uint32_t {
-    kOk = 0,
-    kSyntaxError = 1,
-    kCancelled = 5,
-    kNotCommandManager = 7,
-    kLinkState = 9,
-    kIoError = 80,
-    kCommError = 81,
-    kHighestExitCode = 255,
-};
+constexpr uint32_t kHighestExitCode = 255;
 
 constexpr const char* kApplicationCommands[] = {"LOGOFF", "RESTART", "POWEROFF", "LOCKWORKSTATION", "USERCMD"};
 

@@ -8,9 +8,6 @@
 namespace qovhost {
 namespace {
 
-constexpr uint32_t kOk = 0;
-constexpr uint32_t kSyntaxError = 1;
-constexpr uint32_t kCancelled = 5;
 constexpr DWORD kRedrawMilliseconds = 200;
 
 }  // namespace

@@ -11,6 +11,17 @@
 
 namespace qovhost {
 
+// The results of statements that those who run them look at.
+enum StatementResult : uint32_t {
+    kOk = 0,
+    kSyntaxError = 1,
+    kCancelled = 5,
+    kNotCommandManager = 7,
+    kLinkState = 9,
+    kIoError = 80,
+    kCommError = 81,
+};
+
 class ScriptRun {
 public:
     // `interrupted` cancels the running statement, and refuses the next ones.
