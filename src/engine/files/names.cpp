@@ -8,8 +8,8 @@
 namespace qov {
 namespace {
 
+constexpr std::string_view kTempExtension = ".TMP";
 // At least so many hexadecimal digits of the clock.
-constexpr const char* kTempExtension = ".TMP";
 constexpr int kTempDigits = 7;
 
 DWORD Move(const std::string& from, const std::string& to, DWORD flags, Durability durability, UserContext context) {
@@ -98,14 +98,13 @@ DWORD FTMakeFolders(const std::string& path, UserContext context) {
 std::string KJFileTempName(std::string_view path, uint32_t attempt) {
     const std::string folder = ParentOf(std::string(path));
     return Format("%s\\%.*X%s", folder.empty() ? "C:\\" : folder.c_str(), kTempDigits,
-                  static_cast<uint32_t>(QovTime()) + attempt, kTempExtension);
+                  static_cast<uint32_t>(QovTime()) + attempt, kTempExtension.data());
 }
 
 bool IsTempName(std::string_view name) {
-    constexpr std::string_view kExtension = kTempExtension;
-    if (!name.ends_with(kExtension))
+    if (!name.ends_with(kTempExtension))
         return false;
-    const std::string_view digits = name.substr(0, name.size() - kExtension.size());
+    const std::string_view digits = name.substr(0, name.size() - kTempExtension.size());
     const bool hexadecimal = digits.find_first_not_of("0123456789ABCDEF") == digits.npos;
     return hexadecimal && digits.size() >= size_t{kTempDigits} && digits.size() <= 2 * sizeof(uint32_t);
 }
