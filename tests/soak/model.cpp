@@ -8,7 +8,8 @@ namespace {
 
 constexpr int64_t kTimeTolerance = 2;
 constexpr std::string_view kTempExtension = ".TMP";
-constexpr size_t kTempDigits[] = {7, 8};  // the fewest and the most
+constexpr size_t kFewestTempDigits = 7;
+constexpr size_t kMostTempDigits = 8;
 
 bool Covers(const Statement& statement, const std::string& path) {
     return (statement.subfolders || path.find('\\') == path.npos) && (!statement.onlyText || path.ends_with(".txt"));
@@ -20,7 +21,8 @@ bool IsLeftover(const std::string& path, const FileState& file) {
     if (file.written != kPartialTime || !name.ends_with(kTempExtension))
         return false;
     const size_t digits = name.size() - kTempExtension.size();
-    return digits >= kTempDigits[0] && digits <= kTempDigits[1] && name.find_first_not_of("0123456789ABCDEF") == digits;
+    return digits >= kFewestTempDigits && digits <= kMostTempDigits &&
+           name.find_first_not_of("0123456789ABCDEF") == digits;
 }
 
 bool Sends(const Statement& statement, const std::string& path, const FileState& file,
