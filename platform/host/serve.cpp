@@ -8,7 +8,8 @@
 namespace qovhost {
 namespace {
 
-// The results with which a Host refuses a job for want of a right.
+// The results of a job: done, or refused for want of a right.
+constexpr uint32_t kJobDone = 0;
 constexpr uint32_t kNoReadRight = 14;
 constexpr uint32_t kNoWriteRight = 15;
 
@@ -35,7 +36,7 @@ std::string JobText(const QovAppMsg& message) {
     const uint32_t result = message.job.result;
     if (result == kNoReadRight || result == kNoWriteRight)
         return "asked to run " + program + ": refused";
-    if (result != 0)
+    if (result != kJobDone)
         return "a job failed: " + program + ": " + QovErrorString(result) + " (" + std::to_string(result) + ')';
     return "started a job: " + program;
 }
