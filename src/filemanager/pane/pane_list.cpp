@@ -45,7 +45,6 @@ void PaneList::BrowseListInit() {
 // Any title may get the sort mark, which would otherwise push it out and leave "...". What the narrow titles need is
 // taken from the date, whose column is wider than its text, so that the five columns still fit a pane.
 void PaneList::MakeRoomForSortMark() const {
-    constexpr int kDateColumn = 3;
     constexpr QovDateTime kWideDate{.day = 28, .month = 12, .year = 2008, .minute = 58, .hour = 20};
     const HWND list = ZWLItem(window_, id_);
     const HWND header = ListView_GetHeader(list);
