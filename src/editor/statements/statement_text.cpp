@@ -59,10 +59,6 @@ CmdLine ParsedOrEmpty(std::string_view statement) {
     return ScriptParseStatement(statement).ValueOr({});
 }
 
-ScriptCommandId ScriptLineCommandId(std::string_view statement) {
-    return CmdLineGetCommandId(ParsedOrEmpty(statement));
-}
-
 std::string TextOf(const CmdLine& line, ScriptParamId id) {
     return CmdLineGetString(line, id).ValueOr({});
 }

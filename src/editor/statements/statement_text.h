@@ -23,7 +23,6 @@ std::string NormalisedStatement(const CmdLine& line, std::string_view written);
 
 // An empty line when the statement does not parse.
 CmdLine ParsedOrEmpty(std::string_view statement);
-ScriptCommandId ScriptLineCommandId(std::string_view statement);
 
 // These give an empty text and No for a parameter that the line lacks.
 std::string TextOf(const CmdLine& line, ScriptParamId id);
