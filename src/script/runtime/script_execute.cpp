@@ -11,6 +11,7 @@
 #include "engine/app/module_state.h"
 #include "engine/app/shared_area.h"
 #include "engine/app/window_messages.h"
+#include "engine/log/result.h"
 #include "engine/util/int64.h"
 #include "engine/util/text.h"
 #include "engine/util/trace.h"
@@ -23,6 +24,10 @@ namespace {
 
 // A waiting call is woken by the slot's event; this is how often it looks whether the owner is still there.
 constexpr DWORD kOwnerCheckMilliseconds = 500;
+
+// "SCRIPTEND" hands on the result of writing the log as it stands.
+static_assert(QOV_SCRIPT_LOG_NOT_OPENED == static_cast<uint32_t>(QovResult::LogOpenError) &&
+              QOV_SCRIPT_LOG_NOT_WRITTEN == static_cast<uint32_t>(QovResult::LogWriteError));
 
 using AreaView = std::shared_ptr<QovSharedArea>;
 
