@@ -93,7 +93,7 @@ private:
         if (script_ != Frame::Open)
             return kOutsideScript;
         if (CmdLineGetCommandId(line) != SCMD_SET) {
-            Append(line, inConnect_ ? document_.root.children.back() : document_.root);
+            Append(line, Current());
             return 0;
         }
         const std::string statement = NormalisedStatement(line, text_);
@@ -104,20 +104,23 @@ private:
     // No dialog edits these, so nothing would ever normalise them: they stay as the user wrote them. So do lines that
     // do not parse.
     uint32_t KeepAsWritten() {
-        EditorStep& parent = inConnect_ ? document_.root.children.back() : document_.root;
+        EditorStep& parent = Current();
         ScriptEditInsertLine(document_, text_, parent, parent.children.size());
         return 0;
     }
 
     // As written, and of a kind that no dialog opens and a run does not pass over.
     void KeepOutOfPlace() {
-        EditorStep& parent = inConnect_ ? document_.root.children.back() : document_.root;
+        EditorStep& parent = Current();
         const StepId id = ScriptEditInsertLine(document_, text_, parent, parent.children.size());
         for (EditorStep& step : parent.children) {
             if (step.id == id)
                 step.kind = ScriptStepKind::UserCommand;
         }
     }
+
+    // The CONNECT block that the lines go into, or the script itself.
+    EditorStep& Current() { return inConnect_ ? document_.root.children.back() : document_.root; }
 
     void Append(const CmdLine& line, EditorStep& parent) {
         ScriptEditInsertLine(document_, NormalisedStatement(line, text_), parent, parent.children.size());
