@@ -76,7 +76,7 @@ public:
                 return QOV_SCRIPT_UNREACHABLE;
             if (status != QOV_SCRIPT_RUNNING)
                 return status;
-            if (WaitForSingleObject(event_.get(), kOwnerCheckMilliseconds) != WAIT_OBJECT_0 && !IsWindow(Owner()))
+            if (!WaitForEvent())
                 return QOV_SCRIPT_UNREACHABLE;
         }
         return QOV_SCRIPT_ACCEPTED;
@@ -111,7 +111,7 @@ public:
 
         // However long the log takes to write, only its own result says whether it was written.
         while (IsOurs()) {
-            if (WaitForSingleObject(event_.get(), kOwnerCheckMilliseconds) != WAIT_OBJECT_0 && !IsWindow(Owner()))
+            if (!WaitForEvent())
                 return QOV_SCRIPT_UNREACHABLE;
         }
 
@@ -124,6 +124,10 @@ public:
 
 private:
     HWND Owner() const { return static_cast<HWND>(ULongToHandle(area_->requestWindow)); }
+    // False once the owner has gone; true when the slot's event came, or a while has passed.
+    bool WaitForEvent() const {
+        return WaitForSingleObject(event_.get(), kOwnerCheckMilliseconds) == WAIT_OBJECT_0 || IsWindow(Owner());
+    }
     void WakeOwner() const { PostMessageA(Owner(), KJ_SCRIPT_EVENT, 0, 0); }
 
     // The number is unique among processes too, so it also tells this script from a later one in the same slot.
