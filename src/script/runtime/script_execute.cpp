@@ -124,9 +124,11 @@ public:
 
 private:
     HWND Owner() const { return static_cast<HWND>(ULongToHandle(area_->requestWindow)); }
-    // False once the owner has gone; true when the slot's event came, or a while has passed.
+    // False once the owner has gone, or when there is nothing to wait on; true when the slot's event came, or a while
+    // has passed.
     bool WaitForEvent() const {
-        return WaitForSingleObject(event_.get(), kOwnerCheckMilliseconds) == WAIT_OBJECT_0 || IsWindow(Owner());
+        const DWORD waited = WaitForSingleObject(event_.get(), kOwnerCheckMilliseconds);
+        return waited == WAIT_OBJECT_0 || (waited == WAIT_TIMEOUT && IsWindow(Owner()));
     }
     void WakeOwner() const { PostMessageA(Owner(), KJ_SCRIPT_EVENT, 0, 0); }
 
