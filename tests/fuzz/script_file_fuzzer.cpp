@@ -1,5 +1,5 @@
 // Whatever the editor loads, it saves as a file that then saves as itself, and a line that does not parse, or stands
-// where it cannot, is reported and kept as it was written.
+// where it cannot, is reported and kept as it was written; no other line of a saved file is reported.
 #include <cstdint>
 #include <cstdlib>
 
@@ -17,6 +17,14 @@ bool KeepsEveryLineThatDoesNotParse(std::string from, const std::string& into) {
     return true;
 }
 
+// A line is reported on loading only when it was kept as written, so no more lines are reported than were kept so.
+size_t KeptAsWritten(const qov::EditorStep& step) {
+    size_t count = step.kind == qov::ScriptStepKind::UserCommand;
+    for (const qov::EditorStep& child : step.children)
+        count += KeptAsWritten(child);
+    return count;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -29,6 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string saved = FormatScriptFile(test::LoadText("Script\nConnect a\nCopy a b " + text).document);
     const LoadedScript again = test::LoadText(saved);
     const std::string settled = FormatScriptFile(again.document);
+    if (again.errors.size() > KeptAsWritten(again.document.root))
+        std::abort();
     if (!KeepsEveryLineThatDoesNotParse(saved, settled) ||
         FormatScriptFile(test::LoadText(settled).document) != settled)
         std::abort();
