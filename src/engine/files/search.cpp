@@ -29,6 +29,19 @@ DWORD Advance(FileSearch& search, KJFileEntry& entry, Find&& find) {
     return ERROR_SUCCESS;
 }
 
+// Where the system finds the item once it has followed every link, or nothing when that cannot be seen.
+std::wstring FinalPath(const std::wstring& path) {
+    constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    // Without access, an open neither waits for nor disturbs anyone who has the file open.
+    const UniqueHandle item(
+        CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    std::wstring resolved(kWorkingPathSize, L'\0');
+    const DWORD length =
+        item ? GetFinalPathNameByHandleW(item.get(), resolved.data(), resolved.size(), FILE_NAME_NORMALIZED) : 0;
+    resolved.resize(length < resolved.size() ? length : 0);
+    return resolved;
+}
+
 }  // namespace
 
 DWORD KJFileFindFirst(const std::string& pattern, KJFileEntry& entry, FileSearch& search, UserContext context) {
@@ -60,6 +73,22 @@ bool LeadsElsewhere(std::string_view path, UserContext context) {
     FileSearch search;
     return KJFileFindFirst(std::string(WithoutBackslash(path)), entry, search, context) == ERROR_SUCCESS &&
            search.atLink;
+}
+
+bool IsFileLink(std::string_view folder, std::string_view name, UserContext context) {
+    // The folder's own links are followed on both sides, so that only the file's last step can differ.
+    std::wstring inFolder, found;
+    const DWORD error = CallAs(context, [&] {
+        inFolder = FinalPath(ToWideName(std::string(folder) + "."));
+        found = FinalPath(ToWideName(std::string(folder) + std::string(name)));
+        return true;
+    });
+    if (error || inFolder.empty() || found.empty())
+        return false;
+    if (!inFolder.ends_with(L'\\'))
+        inFolder += L'\\';
+    inFolder += ToWideName(name);
+    return CompareStringOrdinal(found.data(), found.size(), inFolder.data(), inFolder.size(), TRUE) != CSTR_EQUAL;
 }
 
 FolderListing::FolderListing(std::string_view folder, std::string_view pattern, Of what, UserContext context)

@@ -37,6 +37,10 @@ void KJFileFindClose(FileSearch& search);
 // Whether the item is a junction or a symbolic link. A folder may have its final backslash.
 bool LeadsElsewhere(std::string_view path, UserContext context);
 
+// Whether a file that a search found is a link to another file. Some systems show such a link with no reparse point,
+// as the file itself, and then delete or move that file in its place. `folder` ends in its separator, or is empty.
+bool IsFileLink(std::string_view folder, std::string_view name, UserContext context);
+
 // The files, or the sub-folders, of one folder whose long names match a pattern.
 class FolderListing {
 public:

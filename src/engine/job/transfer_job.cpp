@@ -73,7 +73,10 @@ void FTJob::FTJobEnumFiles() {
     if (const DWORD error = files_->Next(item.entry))
         return OnLastFile(error);
     foundFile_ = true;
-    if (!IsPurge()) {
+    if (DeletesHere() && IsFileLink(item.folder, item.entry.name, job_.User())) {
+        // Deleting it would delete the file that it leads to, which may lie anywhere.
+        job_.reporter.FTJobReport(LogType::FileSkipped, {}, item.Path());
+    } else if (!IsPurge()) {
         FTJobSend(std::move(item));
     } else if (const std::optional<std::string> origin = names_.Reversed().Origin(item.entry.name)) {
         // A clone of some files only, such as "*.txt", is about the files here that those would have become.
@@ -123,7 +126,7 @@ void FTJob::FTJobWalkFolders() {
         return IsNotFound(error) ? FinishFolder() : End({QovResult::IoError, error});
 
     // A job that deletes stays inside its tree.
-    if (folders_.FoundLink() && job_.flags.hasAny({JobFlag::DeleteSource, JobFlag::Purge}))
+    if (folders_.FoundLink() && DeletesHere())
         job_.reporter.FTJobReport(LogType::FileSkipped, {}, folders_.Folder() + folder.name);
     else if (const DWORD error = folders_.Enter(folder.name))
         FailFolder(folders_.Folder() + folder.name, error);

@@ -34,6 +34,7 @@ private:
     enum class Phase { Files, Subfolders, Leaving, Ended };
 
     bool IsPurge() const { return job_.flags.has(JobFlag::Purge); }
+    bool DeletesHere() const { return job_.flags.hasAny({JobFlag::DeleteSource, JobFlag::Purge}); }
     bool HasPendingTask() const { return task_ && task_->Outcome() == ItemTask::Result::Pending; }
     SourceItem CurrentFolderItem() const;
     SourceItem ToSend(SourceItem item) const;

@@ -168,9 +168,13 @@ TEST_P(JobCopy, MoveTakesTheTreeButDoesNotEnterLinks) {
     EXPECT_FALSE(dir.Has("from"));
 
     dir.Write("outside\\precious", "x");
-    MakeFolderLink(dir.MakeFolder("from"), "link", "../outside");
+    MakeLink(dir.MakeFolder("from"), "link", "../outside");
+    MakeLink(dir / "from", "linked", "../outside/precious");
     EXPECT_EQ(Run(kMove), QovResult::Ok);
     EXPECT_EQ(dir.Read("from\\link\\precious"), "x");
+    EXPECT_EQ(dir.Read("outside\\precious"), "x");
+    EXPECT_EQ(dir.Read("from\\linked"), "x");
+    EXPECT_THAT(rig.Reports(LogType::FileSkipped), SizeIs(2));
 }
 
 TEST_P(JobCopy, MoveAsksBeforeItOverwritesWhatItHasJustMoved) {
@@ -263,13 +267,14 @@ TEST_P(JobCopy, PurgeDeletesOnlyWhatTheOtherSideLacks) {
         dir.Write(name, "x");
     for (const char* name : {"from\\empty", "to\\empty"})
         dir.MakeFolder(name);
-    MakeFolderLink(dir / "from", "link", "../outside");
+    MakeLink(dir / "from", "link", "../outside");
+    MakeLink(dir / "from", "linked", "../outside/precious");
     const OpenFileClaim running = OpenFileClaim::FTOpenFileAdd(dir.Write("from\\1.TMP", "x"), FileUse::Temporary);
     Receiver().granted.rights.clear(Right::Write);
     const Tree other = To();
 
     EXPECT_EQ(Run(kPurge), QovResult::Ok);
-    for (const char* name : {"both", "empty", "1.TMP", "link\\precious"})
+    for (const char* name : {"both", "empty", "1.TMP", "link\\precious", "linked"})
         EXPECT_TRUE(dir.Has(std::string("from\\") + name)) << name;
     EXPECT_FALSE(dir.Has("from\\extra") || dir.Has("from\\gone"));
     EXPECT_EQ(To(), other);

@@ -38,7 +38,7 @@ TEST_F(JobPeer, AHostCanWriteOnlyWhatTheScriptAskedFor) {
     rig.host.service.reset();
     dir.Write("to\\kept.txt", "x");
     dir.MakeFolder("outside");
-    MakeFolderLink(dir / "to", "link", "../outside");
+    MakeLink(dir / "to", "link", "../outside");
     const Tree before = dir.Contents();
     EXPECT_EQ(Offer(rig.host, dir / "to\\a.txt"), QovResult::NoWriteRight);
 

@@ -88,8 +88,8 @@ TEST_F(LocalJobs, DeleteRemovesATreeButNothingBehindALink) {
     EXPECT_EQ(Delete("top\\*.*", kTrees), QovResult::Ok);
     EXPECT_FALSE(dir.Has("top"));
 
-    MakeFolderLink(dir.MakeFolder("top"), "link", "../outside");
-    MakeFolderLink(dir.Path(), "named", "outside");
+    MakeLink(dir.MakeFolder("top"), "link", "../outside");
+    MakeLink(dir.Path(), "named", "outside");
     EXPECT_EQ(Delete("top\\*.*", kTrees), QovResult::Ok);
     EXPECT_EQ(Delete("named\\*.*", kTrees), QovResult::Ok);
     EXPECT_EQ(dir.Read("outside\\precious"), "x");
