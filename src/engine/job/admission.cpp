@@ -17,6 +17,9 @@ namespace {
 constexpr JobFlags kJobWideFlags = {JobFlag::TestExistence, JobFlag::UpdateOnly, JobFlag::CompareTimes,
                                     JobFlag::CrashRecovery};
 
+// What the Host may only ask for when the script did. Without delta, this side describes none of its old files.
+constexpr JobFlags kGrantedFlags = {JobFlag::Delta};
+
 // Whether the text is plain names, each ended by a backslash.
 bool IsPlainFolderPath(std::string_view folders) {
     while (!folders.empty()) {
@@ -109,8 +112,8 @@ bool Download::WasAskedFor(std::string_view folders, std::string_view file, Item
 }
 
 JobFlags Download::FlagsThatHold(JobFlags claimed) const {
-    const JobFlags flags = claimed.without(kJobWideFlags | kOverwriteAll);
-    return flags | (flags_ & kJobWideFlags) | (claimed & overwrites_);
+    const JobFlags flags = claimed.without(kJobWideFlags | kOverwriteAll | kGrantedFlags);
+    return flags | (flags_ & kJobWideFlags) | (claimed & overwrites_) | (claimed & flags_ & kGrantedFlags);
 }
 
 bool Download::HasLink(const std::string& top, std::string_view folders) {

@@ -111,6 +111,31 @@ TEST_F(JobPeer, AVariableOrAShortNameInTheSourceDoesNotAdmitEveryName) {
     }
 }
 
+TEST_F(JobPeer, AScriptWithoutDeltaShowsTheHostNothingOfItsOldFile) {
+    rig.host.service.reset();
+    MessageQueue& host = rig.host.toPeer;
+    const std::string renewed = RandomBytes(4 * kBlockSize);
+    const std::string target = dir.Write("a", RandomBytes(4 * kBlockSize));
+    for (const JobFlags flags : {kOverwrite, kDelta}) {
+        rig.Start(flags | JobFlag::FromHost, "D:\\a", dir / "");
+        rig.wire.clear();
+        host.Send(FTMSG_FILE_BEGIN, FileBeginMsg{.flags = kDelta, .size = renewed.size(), .name = target});
+        rig.Settle();
+        const bool described = rig.Count(FTMSG_DELTA_SIGNATURES) > 0;
+        EXPECT_EQ(described, flags.has(JobFlag::Delta));
+        if (described)
+            continue;
+
+        // And takes the file whole.
+        ByteHistogram histogram;
+        histogram.Add(AsBytes(renewed));
+        host.Send(FTMSG_FILE_DATA, RawBody{AsBytes(renewed)});
+        host.Send(FTMSG_FILE_END, ChecksumMsg{histogram.Checksum()});
+        rig.Settle();
+        EXPECT_EQ(dir.Read("a"), renewed);
+    }
+}
+
 TEST_F(JobPeer, AGuestThatMayWriteStillReachesNoDeviceStreamOrNeighbour) {
     rig.guest.service.reset();
     dir.Write("kept.txt", "x");
