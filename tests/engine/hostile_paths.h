@@ -1,5 +1,5 @@
-// Paths with which a peer might reach something other than a file: a device, or an item by way of the system's
-// namespaces, past whatever a check of the plain path would make of it.
+// Paths with which a peer might reach something other than a file: a device, a stream, or an item by way of the
+// system's namespaces, past whatever a check of the plain path would make of it.
 #pragma once
 
 #include <string>
@@ -21,7 +21,10 @@ inline std::vector<std::string> HostilePaths(const std::string& folder, const st
                                       "C:NUL\\" + rest,
                                       "\\\\.\\pipe\\qov\\" + rest,
                                       "\\\\localhost\\PIPE\\qov\\" + rest,
-                                      "\\\\.\\PhysicalDrive0\\" + rest};
+                                      "\\\\.\\PhysicalDrive0\\" + rest,
+                                      folder + "::$INDEX_ALLOCATION\\" + rest,
+                                      folder + "\\a.txt:hidden\\" + rest,
+                                      path + "::$DATA"};
     for (const char* device : {"CON", "nul.txt", "AUX", "com1 .log", "CONOUT$:x", "lpt9"})
         paths.push_back(folder + "\\" + device + "\\" + rest);
     return paths;

@@ -56,6 +56,9 @@ bool IsFileSystemPath(std::string_view path) {
     const bool onDrive = rest.size() >= 2 && IsDriveLetter(rest[0]) && rest[1] == ':';
     if (onDrive)
         rest.remove_prefix(2);
+    // Any other colon names a stream of a file or a folder, such as "::$INDEX_ALLOCATION", or a device.
+    if (rest.find(':') != rest.npos)
+        return false;
 
     const std::vector<std::string_view> parts = Parts(rest);
     const bool onServer = !onDrive && parts.size() >= 3 && parts[0].empty() && parts[1].empty();

@@ -7,8 +7,8 @@ namespace qov {
 
 // A drive path, a relative one or an ordinary \\server\share path is one. What would lead the system elsewhere is
 // not: a device or object-namespace prefix such as \\.\, \\?\ or \??\ (in either slash), a named pipe or mailslot
-// share, or a device name such as CON or NUL.txt as any part of the path. Give the text as it will be used, that is
-// after its variables are expanded.
+// share, a device name such as CON or NUL.txt as any part of the path, or a colon anywhere but after the drive's
+// letter, which would name a stream. Give the text as it will be used, that is after its variables are expanded.
 bool IsFileSystemPath(std::string_view path);
 
 }  // namespace qov

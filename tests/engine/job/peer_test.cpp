@@ -201,14 +201,15 @@ TEST_F(JobPeer, NoCommandOfAGuestReachesADeviceOrAFileByAnotherWay) {
 }
 
 TEST_F(JobPeer, WhatLeadsOnlyToFilesIsNotMistakenForADevice) {
-    for (const char* path :
-         {"C:\\dir\\file.txt", "c:file", "C:\\", "\\dir\\", "dir\\..\\.\\x", "*.*", "C:\\a\\??",
-          "\\\\server\\share\\dir\\", "\\\\server\\pipes\\x", "//server/share/x", "C:\\CONSOLE\\nul2.txt", "COM10",
-          "LPT0.log", "aux_x", "%TEMP%\\x", "C:\\a.b\\c:stream", ""}) {
+    for (const char* path : {"C:\\dir\\file.txt", "c:file", "C:\\", "\\dir\\", "dir\\..\\.\\x", "*.*", "C:\\a\\??",
+                             "\\\\server\\share\\dir\\", "\\\\server\\pipes\\x", "//server/share/x",
+                             "C:\\CONSOLE\\nul2.txt", "COM10", "LPT0.log", "aux_x", "%TEMP%\\x", ""}) {
         EXPECT_TRUE(IsFileSystemPath(path)) << path;
     }
-    for (const char* path : {"\\\\.", "\\\\?", "\\\\", "\\\\\\x", "\\\\server\\mailslot\\x", "C:\\a\\\\?\\b",
-                             "C:\\a\\??\\b", "NUL:", " CON ", "C:\\dir\\Com3\\", "prn.txt\\x"}) {
+    for (const char* path :
+         {"\\\\.", "\\\\?", "\\\\", "\\\\\\x", "\\\\server\\mailslot\\x", "C:\\a\\\\?\\b", "C:\\a\\??\\b",
+          "NUL:", " CON ", "C:\\dir\\Com3\\", "prn.txt\\x", "C:\\a.b\\c:stream", "file::$DATA",
+          "C:\\dir::$INDEX_ALLOCATION\\x", "dir\\a:b\\c", "\\\\server\\share\\f:s", "C::"}) {
         EXPECT_FALSE(IsFileSystemPath(path)) << path;
     }
 }
