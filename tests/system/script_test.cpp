@@ -105,6 +105,14 @@ TEST_F(ScriptRuns, CopyThereAndMoveBack) {
     EXPECT_FALSE(temp.Has("host"));
 }
 
+TEST_F(ScriptRuns, TheGuestsOwnPathsMayHaveTheSystemsLongPrefix) {
+    Succeeds(R"(COPY \\?\$\guest\*.* $\host\ /S)");
+    EXPECT_TRUE(Host() == Guest());
+    temp.Write("back\\top.txt", "old");
+    Succeeds(R"(COPY $\host\*.* \\?\$\back\*.* /S /Copy=H_G /OverwriteExisting)");
+    EXPECT_TRUE(ReadTree(temp / "back") == Guest());
+}
+
 TEST_F(ScriptRuns, AnExistingFileIsSkippedUnlessItMayBeOverwritten) {
     temp.Write("host\\top.txt", "mine");
     Succeeds(R"(COPY $\guest\top.txt $\host\)");

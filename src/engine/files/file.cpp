@@ -89,6 +89,19 @@ DWORD KJFileCreateFromTemplate(const std::string& path, File& file, OpenMode mod
     return Open(path, file, mode, model.context);
 }
 
+// The system's own form of a whole path: "\\?\C:\x" and "\\.\C:\x" are "\??\C:\x", as "C:\x" is, and "\\server\share"
+// and "\\?\UNC\server\share" are "\??\UNC\server\share".
+std::wstring SystemName(std::string_view full) {
+    constexpr std::string_view kLocalPrefixes[] = {"\\\\?\\", "\\\\.\\"};
+    for (const std::string_view prefix : kLocalPrefixes) {
+        if (full.starts_with(prefix))
+            return L"\\??\\" + ToWideName(full.substr(prefix.size()));
+    }
+    if (full.starts_with("\\\\"))
+        return L"\\??\\UNC\\" + ToWideName(full.substr(2));
+    return L"\\??\\" + ToWideName(full);
+}
+
 template <class Call>
 DWORD CallOnFile(const File& file, Call&& call) {
     return file ? CallAs(file.context, call) : kBadFileArgument;
@@ -239,8 +252,7 @@ DWORD KJFileRename(File& file, const std::string& to, IfExists ifExists) {
     if (length == 0 || length >= full.size())
         return length == 0 ? LastErrorOfFailure() : ERROR_FILENAME_EXCED_RANGE;
     full.resize(length);
-    const std::wstring name = full.starts_with("\\\\") ? L"\\??\\UNC\\" + ToWideName(std::string_view(full).substr(2))
-                                                       : L"\\??\\" + ToWideName(full);
+    const std::wstring name = SystemName(full);
     std::vector<uint8_t> block(sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t));
     auto* const info = reinterpret_cast<FILE_RENAME_INFO*>(block.data());
     info->ReplaceIfExists = ifExists == IfExists::Replace;

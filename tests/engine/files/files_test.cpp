@@ -41,6 +41,18 @@ TEST(FileApi, WritesSeeksReadsAndFinishes) {
     EXPECT_EQ(KJFileCreateNew(dir / "a", file, kOwnIdentity), DWORD{ERROR_FILE_EXISTS});
 }
 
+TEST(FileApi, RenamesToAPathInAnyOfItsLocalForms) {
+    const TempDir dir;
+    File file;
+    ASSERT_EQ(KJFileCreateNew(dir / "a", file, kOwnIdentity), 0u);
+    int renamed = 0;
+    for (const std::string prefix : {"\\\\?\\", "\\\\.\\", "//?/", ""}) {
+        const std::string name = std::to_string(++renamed);
+        EXPECT_EQ(KJFileRename(file, prefix + dir / name, IfExists::Fail), 0u) << prefix;
+        EXPECT_TRUE(dir.Has(name)) << prefix;
+    }
+}
+
 TEST(FileApi, AShortWriteIsCompletedOrFails) {
     const TempDir dir;
     File file;
