@@ -110,6 +110,25 @@ TEST(ScriptDocuments, LinesThatIncludeAFileOrDoNotParseAreSavedAsTheyWereWritten
     EXPECT_EQ(block[2].kind, ScriptStepKind::UserCommand);
 }
 
+TEST(ScriptDocuments, AnXConnectBlockIsKeptAsWrittenAndItsStepsAreNotReported) {
+    const Lines block = {"xCONNECT 0pxr00000000000001", "COPY a  b", "LOGOFF", "ConnectEnd"};
+    const std::string file =
+        Joined({";x", ";*************************", "Script", "SET Timeout=5", "", block[0], block[1], block[2], "",
+                "CONNECT h", "COPY d e", "ConnectEnd", block[3], "xconnectend", "DEL f", "ScriptEnd"});
+    const LoadedScript loaded = LoadText(file);
+    EXPECT_EQ(loaded.errors, Lines{"Syntax error: line 13 Error#: 302h - DEL f"}) << "only after the block ends";
+    EXPECT_EQ(FormatScriptFile(loaded.document), file);
+
+    const EditorStep& root = loaded.document.root;
+    EXPECT_EQ(ChildTexts(root),
+              (Lines{"Global Settings", block[0], block[1], block[2], "CONNECT h", block[3], "xconnectend", "DEL f"}));
+    for (const EditorStep& step : root.children) {
+        if (step.kind != ScriptStepKind::GlobalSettings && step.kind != ScriptStepKind::Connect) {
+            EXPECT_EQ(step.kind, ScriptStepKind::UserCommand) << step.text;
+        }
+    }
+}
+
 // A file for the script to include, named as a script names it, and removed at the end of the test.
 class IncludedFile {
 public:
