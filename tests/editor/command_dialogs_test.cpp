@@ -259,6 +259,23 @@ TEST_F(CommandDialogs, AnUntouchedSheetKeepsEverySwitchAndRefusesAnInvalidDate) 
     EXPECT_EQ(Finish(sheet, IDOK), "COPY  a b /D=2024-02-28 /S");
 }
 
+TEST_F(CommandDialogs, ADialogClosedWithoutAChangeKeepsTheFileThatALineIncludes) {
+    const auto include = [&](std::string_view name, std::string_view text) {
+        return "@\"" + folder_.Write(name, text) + '"';
+    };
+    const std::string copy = "COPY " + include("copy.txt", "a b /S /Delta=No") + " /H";
+    EXPECT_EQ(Finish(Edit(copy, "Copy dialog"), IDOK), copy);
+    const std::string wait = "WAIT " + include("wait.txt", "10:00:00 /Delay");
+    EXPECT_EQ(Finish(Edit(wait, "Wait Dialog")), wait);
+    const std::string del = "DEL " + include("del.txt", R"("C:\Old files" /S)") + " /Guest";
+    EXPECT_EQ(Finish(Edit(del, "Delete")), del);
+
+    // A change is written as the dialog builds it.
+    const HWND dialog = Edit(del, "Delete");
+    Check(dialog, IDC_DEL_READ_ONLY);
+    EXPECT_EQ(Finish(dialog), R"(DEL "C:\Old files" /Guest /S /F)");
+}
+
 // PropertySheet may answer 0 after OK, when no page has reported a change; a sheet that is gone once its pages have
 // accepted OK stands for that.
 TEST_F(CommandDialogs, OkKeepsTheStatementWhateverPropertySheetAnswers) {

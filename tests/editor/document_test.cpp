@@ -110,6 +110,79 @@ TEST(ScriptDocuments, LinesThatIncludeAFileOrDoNotParseAreSavedAsTheyWereWritten
     EXPECT_EQ(block[2].kind, ScriptStepKind::UserCommand);
 }
 
+TEST(ScriptDocuments, AnXConnectBlockIsKeptAsWrittenAndItsStepsAreNotReported) {
+    const Lines block = {"xCONNECT 0pxr00000000000001", "COPY a  b", "LOGOFF", "ConnectEnd"};
+    const std::string file =
+        Joined({";x", ";*************************", "Script", "SET Timeout=5", "", block[0], block[1], block[2], "",
+                "CONNECT h", "COPY d e", "ConnectEnd", block[3], "xconnectend", "DEL f", "ScriptEnd"});
+    const LoadedScript loaded = LoadText(file);
+    EXPECT_EQ(loaded.errors, Lines{"Syntax error: line 13 Error#: 302h - DEL f"}) << "only after the block ends";
+    EXPECT_EQ(FormatScriptFile(loaded.document), file);
+
+    const EditorStep& root = loaded.document.root;
+    EXPECT_EQ(ChildTexts(root),
+              (Lines{"Global Settings", block[0], block[1], block[2], "CONNECT h", block[3], "xconnectend", "DEL f"}));
+    for (const EditorStep& step : root.children) {
+        if (step.kind != ScriptStepKind::GlobalSettings && step.kind != ScriptStepKind::Connect) {
+            EXPECT_EQ(step.kind, ScriptStepKind::UserCommand) << step.text;
+        }
+    }
+}
+
+// A file for the script to include, named as a script names it, and removed at the end of the test.
+class IncludedFile {
+public:
+    explicit IncludedFile(const char* text)
+        : path_(testing::TempDir() + Format("qov-include-%d", testing::UnitTest::GetInstance()->random_seed())) {
+        std::FILE* file = std::fopen(path_.c_str(), "w");
+        EXPECT_NE(file, nullptr);
+        if (file) {
+            std::fputs(text, file);
+            std::fclose(file);
+        }
+    }
+    ~IncludedFile() { std::remove(path_.c_str()); }
+
+    std::string Include() const { return "@\"" + path_ + '"'; }
+
+private:
+    std::string path_;
+};
+
+TEST(ScriptDocuments, ASetLineThatIncludesAFileIsKeptAndWhatIsSetLaterStillHolds) {
+    const IncludedFile options("/SkipHidden /Delta=No\n");
+    const std::string include = "SET " + options.Include();
+    struct Case {
+        Lines loaded;
+        Lines settings;  // the SET lines that are saved
+    };
+    const Case cases[] = {
+        {{include, "SET Delta=Yes"}, {include, "SET Delta=Yes"}},
+        {{include, "SET SkipHidden=No /Delta=Yes"}, {include, "SET SkipHidden=No /Delta"}},
+        // The Copy line goes, as a line that sets the same thing again replaces it, but not to before the include.
+        {{"SET Copy=H_H", include, "SET Copy=G_G /Delta=Yes"}, {include, "SET Copy=G_G /Delta"}},
+        {{"SET Delta=Yes /Copy=H_G", include}, {include, "SET Copy=H_G"}},
+    };
+    const auto effective = [](const CmdLine& globals) {
+        return std::pair(IsYes(globals, SP_Delta), IsYes(globals, SP_SkipHidden));
+    };
+    for (const Case& test : cases) {
+        ScriptDocument document = ScriptOf(test.loaded);
+        EXPECT_EQ(ChildTexts(document.Settings()), test.settings) << test.loaded.back();
+        const LoadedScript saved = LoadText(FormatScriptFile(document));
+        EXPECT_EQ(effective(saved.document.globals), effective(document.globals)) << test.loaded.back();
+
+        // The Global Settings sheet, applied unchanged, writes what the values are; the file keeps its line.
+        for (const std::string& line : ScriptBuildSetLines(ReadTransferForm({}, document.globals)))
+            EXPECT_EQ(ScriptEditAddGlobal(document, line), CMDERR_NONE) << line;
+        ScriptEditShowGlobals(document);
+        const Lines shown = ChildTexts(document.Settings());
+        EXPECT_EQ(std::ranges::count(shown, include), 1) << test.loaded.back();
+        EXPECT_EQ(effective(LoadText(FormatScriptFile(document)).document.globals), effective(document.globals))
+            << test.loaded.back();
+    }
+}
+
 TEST(ScriptDocuments, IntegersAreReadAndWrittenAcrossTheUnsignedRange) {
     const std::string script = Joined({";", ";*************************", "Script",
                                        "SET Encryption1=3000000000 /Encryption2=4294967295", "", "ScriptEnd"});

@@ -206,6 +206,23 @@ TEST_F(ScriptEditorWindow, TheSheetShowsAndKeepsWhatAStepWillRunWith) {
     EXPECT_EQ(Steps().back(), "    MOVE  a b /Copy=G_H /OverwriteHidden ");
 }
 
+TEST_F(ScriptEditorWindow, OkWithoutAChangeKeepsAStepsIncludeInTheSavedFile) {
+    const std::string copy = "COPY @\"" + folder_.Write("paths.txt", R"(C:\Data "D:\Back up" /S)") + '"';
+    folder_.Write("a.kjs", Joined({"Script", "CONNECT a", copy, "ConnectEnd", "ScriptEnd"}));
+    Open("a");
+    Select(copy);
+    Click(editor_, IDC_EDITOR_EDIT);
+    const HWND sheet = WaitForWindow("Copy dialog");
+    Settle(sheet);
+    EXPECT_EQ(TextOf(sheet, IDC_GENERAL_TARGET), R"(D:\Back up)") << "the sheet shows what the file says";
+    SaveScreenshot(sheet, "step-copy-include");
+    Click(sheet, IDOK);
+    Settle(editor_);
+    Click(editor_, IDC_EDITOR_SAVE);
+    Settle(editor_);
+    EXPECT_NE(folder_.Read("a.kjs")->find("\r\nCONNECT a\r\n" + copy + "\r\nConnectEnd\r\n"), std::string::npos);
+}
+
 TEST_F(ScriptEditorWindow, AStepWithoutADialogIsAChangeAndTheFrameAsksToo) {
     folder_.Write("small.kjs", kSmallScript);
     Open("small");

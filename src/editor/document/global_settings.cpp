@@ -65,16 +65,29 @@ CmdError ScriptEditAddGlobal(ScriptDocument& document, std::string_view statemen
 
 void ScriptEditSetLine(ScriptDocument& document, const std::string& statement) {
     const CmdLine incoming = ParsedOrEmpty(statement);
+    const auto overlaps = [&](const CmdLine& old) {
+        return std::ranges::any_of(old.entries, [&](const CmdLineEntry& entry) { return Sets(incoming, entry); });
+    };
+    std::vector<EditorStep>& current = document.Settings().children;
+
+    // A line that includes a file is kept as it was written, whatever later lines set. What is set after it must
+    // therefore also stand after it, or the file would overrule it when the script runs.
+    size_t placeFrom = 0;
+    for (size_t index = 0; index < current.size(); ++index) {
+        if (NamesAnInclude(current[index].text) && overlaps(ParsedOrEmpty(current[index].text)))
+            placeFrom = index + 1;
+    }
+
     std::vector<EditorStep> lines;
     bool placed = incoming.entries.empty();
-
-    for (EditorStep& step : document.Settings().children) {
+    for (size_t index = 0; index < current.size(); ++index) {
+        EditorStep& step = current[index];
         const CmdLine old = ParsedOrEmpty(step.text);
-        if (std::ranges::none_of(old.entries, [&](const CmdLineEntry& entry) { return Sets(incoming, entry); })) {
+        if (NamesAnInclude(step.text) || !overlaps(old)) {
             lines.push_back(std::move(step));
             continue;
         }
-        if (!std::exchange(placed, true))
+        if (index >= placeFrom && !std::exchange(placed, true))
             lines.push_back({step.id, ScriptStepKind::Set, statement});
         // A line may set several things. Those that are not overruled live on in lines of their own.
         for (const CmdLineEntry& entry : old.entries) {
@@ -84,7 +97,7 @@ void ScriptEditSetLine(ScriptDocument& document, const std::string& statement) {
     }
     if (!placed)
         lines.push_back({++document.lastId, ScriptStepKind::Set, statement});
-    document.Settings().children = std::move(lines);
+    current = std::move(lines);
 }
 
 void ScriptEditShowGlobals(ScriptDocument& document) {

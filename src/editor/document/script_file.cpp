@@ -63,30 +63,40 @@ private:
             inConnect_ = true;
             return 0;
         case SCMD_CONNECTEND:
-            if (!std::exchange(inConnect_, false))
-                return kOutsideConnect;
+            if (!inConnect_)
+                return OutsideConnect();
+            inConnect_ = false;
             return 0;
         case SCMD_SET:
         case SCMD_RUN:
         case SCMD_WAIT: return PlaceInScript(line);
-        case SCMD_XCONNECT:
-        case SCMD_XCONNECTEND: return 0;
+        case SCMD_XCONNECT: inXConnect_ = true; return KeepAsWritten();
+        case SCMD_XCONNECTEND: inXConnect_ = false; return KeepAsWritten();
         case SCMD_NONE:
             if (lineNumber_ == 1)
                 document_.description = line.comment;
             return 0;
         case SCMD_BROWSE:  // it lists what a Host has
             if (!inConnect_)
-                return kOutsideConnect;
+                return OutsideConnect();
             [[fallthrough]];
         case SCMD_GLOBAL:
         case SCMD_INVENTORY: return KeepAsWritten();
         default:
             if (!inConnect_)
-                return kOutsideConnect;
+                return OutsideConnect();
             Append(line, document_.root.children.back());
             return 0;
         }
+    }
+
+    // An xCONNECT links the script to a command manager of its own, so the statements after it may run without a
+    // CONNECT. The editor does not model that link: they stay as they were written, in their place.
+    uint32_t OutsideConnect() {
+        if (!inXConnect_)
+            return kOutsideConnect;
+        KeepOutOfPlace();
+        return 0;
     }
 
     uint32_t PlaceInScript(const CmdLine& line) {
@@ -137,6 +147,7 @@ private:
     int lineNumber_ = 0;
     Frame script_ = Frame::Missing;
     bool inConnect_ = false;
+    bool inXConnect_ = false;
     bool keptStatement_ = false;
 };
 

@@ -17,6 +17,8 @@ struct ConnectForm {
     std::string scrambledPassword;
     std::string loginDomain;
     bool useCredentials = false;
+
+    bool operator==(const ConnectForm&) const = default;
 };
 
 // Only the fields of the statement's own mode are filled.

@@ -25,6 +25,8 @@ struct RunForm {
     size_t timeoutRow = 0;
     bool onGuest = false;    // as the statement itself says
     bool canBrowse = false;  // the program is on this machine
+
+    bool operator==(const RunForm&) const = default;
 };
 
 RunForm ReadRunForm(const CmdLine& statement, const CmdLine& globals);
@@ -36,6 +38,8 @@ struct DeleteForm {
     bool subfolders = false;
     bool hidden = false;
     bool readOnly = false;
+
+    bool operator==(const DeleteForm&) const = default;
 };
 
 DeleteForm ReadDeleteForm(const CmdLine& statement);
@@ -48,6 +52,8 @@ struct InventoryForm {
     bool isNew = false;  // only a new step can be OneStep
     std::optional<InventoryStep> step;
     std::string path;  // for Complete
+
+    bool operator==(const InventoryForm&) const = default;
 };
 
 InventoryForm ReadInventoryForm(const CmdLine& statement);
@@ -56,6 +62,8 @@ std::optional<std::string> BuildInventoryStatement(const InventoryForm& form);
 struct MessageForm {
     std::string path;
     bool oneStep = false;  // a local file, which goes to the Host first
+
+    bool operator==(const MessageForm&) const = default;
 };
 
 // A step without a path is new, and starts as one step.

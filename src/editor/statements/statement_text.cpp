@@ -16,7 +16,8 @@ bool SameValues(const CmdLine& a, const CmdLine& b) {
            });
 }
 
-// The included file's text is pasted into the parsed line, and what the file says may change before the line runs.
+}  // namespace
+
 bool NamesAnInclude(std::string_view written) {
     CmdTokenizer tokens(written);
     for (auto token = tokens.Next(); token && token->kind != CMD_TOK_END; token = tokens.Next()) {
@@ -25,8 +26,6 @@ bool NamesAnInclude(std::string_view written) {
     }
     return false;
 }
-
-}  // namespace
 
 bool PathNeedsQuotes(std::string_view text) {
     return std::ranges::any_of(text, [](unsigned char c) { return c <= '/' || c > '{'; }) ||

@@ -17,6 +17,10 @@ bool FitsInQuotes(std::string_view text);
 std::string Quoted(std::string_view text);
 std::string QuotedIfNeeded(std::string_view text);
 
+// The included file's text is pasted into the parsed line, and what the file says may change before the line runs, so
+// such a line is kept as it was written.
+bool NamesAnInclude(std::string_view statement);
+
 // The normal form of a parsed line, unless that form would mean something else: then the line as it was written. A
 // line that includes a file keeps naming it.
 std::string NormalisedStatement(const CmdLine& line, std::string_view written);

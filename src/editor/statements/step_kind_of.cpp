@@ -38,6 +38,8 @@ ScriptStepKind StepKindOf(std::string_view statement) {
     // Statements that have no dialog; they are run as they stand. A GLOBAL line is no SET line: the Global Settings
     // sheet neither shows nor writes it.
     case SCMD_GLOBAL:
+    case SCMD_XCONNECT:
+    case SCMD_XCONNECTEND:
     case SCMD_BROWSE:
     case SCMD_INVENTORY: return ScriptStepKind::UserCommand;
     default: return ScriptStepKind::Placeholder;

@@ -38,6 +38,8 @@ struct TransferForm {
     bool log = false;
     bool logAppend = false;
     std::string logFile;
+
+    bool operator==(const TransferForm&) const = default;
 };
 
 // What the statement leaves out comes from the global settings. An empty statement gives the form of those settings.

@@ -24,6 +24,8 @@ struct WaitForm {
     ScriptTime time;
     ScriptDate date;  // all zero: the next time the clock shows `time`
     WaitDays days;
+
+    bool operator==(const WaitForm&) const = default;
 };
 
 // How many days there are to choose from; 0 for a kind that takes none.
