@@ -46,11 +46,38 @@ void AnswerLink(const std::shared_ptr<SecureStream>& stream, const Opening& open
     bool replied = false;
     OfferCall(opening.service, peer.address, opening.session, [&](const PxrSessionBlock& session, const Name& name) {
         replied = true;
-        const OpeningReply reply{.status = PXR_OK, .process = ThisProcess(), .session = session, .name = name};
-        return Reply(*stream, reply) ? MakeTcpLink(stream, peer, name) : nullptr;
+        const OpeningReply reply{.status = PXR_OK,
+                                 .process = ThisProcess(),
+                                 .keepAliveSeconds = KeepAliveSeconds(),
+                                 .session = session,
+                                 .name = name};
+        return Reply(*stream, reply) ? MakeTcpLink(stream, peer, name, opening.keepAliveSeconds) : nullptr;
     });
     if (!replied)
         Reply(*stream, {.status = PXR_REFUSED});
+}
+
+constinit std::atomic<PxrVersionNotice> versionNotice;
+
+// Says why, so that the caller, and whoever watches this end, can tell it from a broken network. The caller's record
+// is of a layout that this end does not know: it is not read to its end, so wait for the caller to close first, lest
+// closing with bytes unread take the reply away with it.
+void TurnAwayOtherVersion(SecureStream& stream, const PxrAddress& from, uint32_t version) {
+    char endpoint[PXR_ENDPOINT_TEXT_SIZE];
+    PxrAddressToEndpoint(&from, endpoint);
+    const std::string format = std::string("\r\nThe caller at ") + endpoint +
+                               " speaks version %08X of the opening exchange, not ours: refused";
+    PxrTrace32(format.c_str(), version);
+    if (const PxrVersionNotice notice = versionNotice)
+        notice(&from, version);
+
+    if (!Reply(stream, {.status = PXR_OTHER_VERSION}))
+        return;
+    stream.Underlying().EndSending();
+    const Deadline deadline = HandshakeDeadline();
+    uint8_t ignored[256];
+    while (stream.Underlying().Receive(ignored, deadline) > 0) {
+    }
 }
 
 void Serve(const std::shared_ptr<SecureStream>& stream, const PxrAddress& from) {
@@ -59,8 +86,10 @@ void Serve(const std::shared_ptr<SecureStream>& stream, const PxrAddress& from) 
     Shared<Strangers>().Forget(stream);
 
     Opening opening;
-    if (!paired || !stream->ReadRecord(opening) || opening.version != Opening::kVersion)
+    if (!paired || !ReadOpeningRecord(*stream, opening))
         return;
+    if (opening.version != Opening::kVersion)
+        return TurnAwayOtherVersion(*stream, from, opening.version);
     switch (opening.purpose) {
     case Purpose::Link: AnswerLink(stream, opening, from); break;
     case Purpose::Probe: Reply(*stream, {.status = PXR_OK}); break;
@@ -106,6 +135,10 @@ void AddOwnName() {
 }
 
 }  // namespace
+
+void PXR_CALL PxrSetVersionNotice(PxrVersionNotice notice) {
+    versionNotice = notice;
+}
 
 uint8_t PXR_CALL PxrListenOn(PxrAddress* address) try {
     static constinit Monitor opening;
