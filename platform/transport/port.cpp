@@ -1,5 +1,8 @@
 // The TCP port at which a process listens, and what becomes of each connection to it.
+#include <algorithm>
+#include <array>
 #include <atomic>
+#include <map>
 
 #include "answering.h"
 #include "carriers.h"
@@ -32,6 +35,41 @@ public:
 private:
     Monitor monitor_;
     std::deque<std::shared_ptr<SecureStream>> waiting_;
+};
+
+// The connections that each machine holds, from its first byte to the end of the link that it carries. Each costs
+// threads here, so one machine's share is bounded, or a single paired peer could crowd every other one out. An honest
+// machine stays far below it: a file manager with its panes and ten transfer slots, and a few scripts beside it.
+class Crowds {
+public:
+    static constexpr size_t kMostPerMachine = 64;
+
+    using Machine = std::array<uint8_t, PXR_TCP_MACHINE_SIZE>;
+
+    static Machine Of(const PxrAddress& address) {
+        Machine machine;
+        std::copy_n(address.node, machine.size(), machine.begin());
+        return machine;
+    }
+
+    [[nodiscard]] bool Enter(const Machine& machine) {
+        const std::scoped_lock held(monitor_);
+        size_t& count = held_[machine];
+        if (count == kMostPerMachine)
+            return false;
+        ++count;
+        return true;
+    }
+
+    void Leave(const Machine& machine) {
+        const std::scoped_lock held(monitor_);
+        if (const auto entry = held_.find(machine); entry != held_.end() && --entry->second == 0)
+            held_.erase(entry);
+    }
+
+private:
+    Monitor monitor_;
+    std::map<Machine, size_t> held_;
 };
 
 bool Reply(SecureStream& stream, const OpeningReply& reply) {
@@ -98,12 +136,42 @@ void Serve(const std::shared_ptr<SecureStream>& stream, const PxrAddress& from) 
     }
 }
 
+void TraceCrowdedOut(const PxrAddress& from) {
+    char endpoint[PXR_ENDPOINT_TEXT_SIZE];
+    PxrAddressToEndpoint(&from, endpoint);
+    PxrTrace16((std::string("\r\nThe caller at ") + endpoint + " has %hu connections here already: refused").c_str(),
+               static_cast<uint16_t>(Crowds::kMostPerMachine));
+}
+
+// The stream is the connection: when the last of its users lets it go, its machine holds one fewer.
+std::shared_ptr<SecureStream> Admitted(std::unique_ptr<Socket> socket, const PxrAddress& from) {
+    const Crowds::Machine machine = Crowds::Of(from);
+    if (!Shared<Crowds>().Enter(machine)) {
+        TraceCrowdedOut(from);
+        return nullptr;
+    }
+    std::unique_ptr<SecureStream> made;
+    try {
+        made = std::make_unique<SecureStream>(std::move(socket));
+    } catch (const std::bad_alloc&) {
+        Shared<Crowds>().Leave(machine);
+        throw;
+    }
+    // Should the shared pointer fail, it still calls the deleter.
+    return {made.release(), [machine](SecureStream* stream) {
+                delete stream;
+                Shared<Crowds>().Leave(machine);
+            }};
+}
+
 bool AcceptOne(Socket& port) try {
     PxrAddress from;
     auto socket = port.Accept(from);
     if (!socket)
         return false;
-    const auto stream = std::make_shared<SecureStream>(std::move(socket));
+    const auto stream = Admitted(std::move(socket), from);
+    if (!stream)
+        return true;
     Shared<Strangers>().Admit(stream);
     if (StartThread([stream, from] { Serve(stream, from); }))
         return true;

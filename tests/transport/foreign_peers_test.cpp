@@ -1,4 +1,5 @@
-// Peers of another build, whose opening exchange is not this one's: refused, and said so at both ends.
+// Peers that no module of this build would be: of another version, or one machine that opens far too many
+// connections.
 #include <winsock2.h>
 
 #include <openssl/ssl.h>
@@ -6,6 +7,8 @@
 #include <array>
 #include <cstring>
 #include <future>
+#include <memory>
+#include <vector>
 
 #include "support/process.h"
 #include "transport/ends.h"
@@ -85,9 +88,9 @@ uint16_t LocalPort(SOCKET socket) {
 }
 
 // What an opening of some other layout starts with: its version, then more than this build would read.
-constexpr uint32_t kOtherVersion = 0x31787072;
+constexpr uint32_t kForeignPeer = 0x31787072;
 
-class OtherVersion : public TransportTest {
+class ForeignPeer : public TransportTest {
 protected:
     void SetUp() override {
         TransportTest::SetUp();
@@ -98,7 +101,7 @@ protected:
     void TearDown() override { WSACleanup(); }
 };
 
-TEST_F(OtherVersion, ACallerOfAnotherVersionIsToldSoAndTheHostSaysSo) {
+TEST_F(ForeignPeer, ACallerOfAnotherVersionIsToldSoAndTheHostSaysSo) {
     const std::string profile = folder.Write(
         "host.ini", "[Transport]\r\nKeyFile=" + folder / "pair.key" + "\r\nTrace=" + folder / "host.trace" + "\r\n");
     SetEnvironmentVariableA("RUROV_INI", profile.c_str());
@@ -113,7 +116,7 @@ TEST_F(OtherVersion, ACallerOfAnotherVersionIsToldSoAndTheHostSaysSo) {
     ASSERT_TRUE(caller.ShookHands());
 
     std::array<uint8_t, 64> opening{};
-    std::memcpy(opening.data(), &kOtherVersion, sizeof kOtherVersion);
+    std::memcpy(opening.data(), &kForeignPeer, sizeof kForeignPeer);
     ASSERT_TRUE(caller.Write(opening.data(), opening.size()));
     uint8_t status = 0;
     ASSERT_TRUE(caller.Read(&status, sizeof status));
@@ -134,7 +137,7 @@ TEST_F(OtherVersion, ACallerOfAnotherVersionIsToldSoAndTheHostSaysSo) {
     EXPECT_EQ(PxrProbe(&hostAddress), PXR_OK);
 }
 
-TEST_F(OtherVersion, AnAnswererOfAnotherVersionEndsTheCallWithThatStatus) {
+TEST_F(ForeignPeer, AnAnswererOfAnotherVersionEndsTheCallWithThatStatus) {
     const SOCKET port = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address = Loopback(0);
     ASSERT_EQ(::bind(port, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
@@ -151,9 +154,35 @@ TEST_F(OtherVersion, AnAnswererOfAnotherVersionEndsTheCallWithThatStatus) {
 
     // A reply that this build would take for a welcome, but for its version.
     std::array<uint8_t, 128> reply{PXR_OK};
-    std::memcpy(&reply[1], &kOtherVersion, sizeof kOtherVersion);
+    std::memcpy(&reply[1], &kForeignPeer, sizeof kForeignPeer);
     ASSERT_TRUE(answerer.Write(reply.data(), reply.size()));
     EXPECT_EQ(called.get(), PXR_OTHER_VERSION);
+}
+
+// Paired connections from one machine that never get on with their opening, and so hold a thread each meanwhile.
+TEST_F(ForeignPeer, OneMachineCannotCrowdOutTheOthers) {
+    constexpr size_t kMostPerMachine = 64;
+    Setting("HandshakeSeconds", "120");
+    const auto callFromSecondLoopback = [&] {
+        const SOCKET socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        const sockaddr_in from = Loopback(0), to = Loopback(Port());
+        sockaddr_in source = from;
+        source.sin_addr.s_addr = htonl(INADDR_LOOPBACK + 1);
+        EXPECT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&source), sizeof source), 0);
+        EXPECT_EQ(::connect(socket, reinterpret_cast<const sockaddr*>(&to), sizeof to), 0);
+        return std::make_unique<ForeignEnd>(socket, ForeignEnd::Role::Caller);
+    };
+    std::vector<std::unique_ptr<ForeignEnd>> idlers;
+    for (size_t i = 0; i < kMostPerMachine; ++i) {
+        idlers.push_back(callFromSecondLoopback());
+        ASSERT_TRUE(idlers.back()->ShookHands()) << i;
+    }
+    EXPECT_FALSE(callFromSecondLoopback()->ShookHands());
+
+    End caller;
+    EXPECT_TRUE(Connect(caller, Listening()));
+    idlers.pop_back();
+    EXPECT_TRUE(WaitUntil([&] { return callFromSecondLoopback()->ShookHands(); }));
 }
 
 }  // namespace
