@@ -159,6 +159,22 @@ TEST_F(ForeignPeer, AnAnswererOfAnotherVersionEndsTheCallWithThatStatus) {
     EXPECT_EQ(called.get(), PXR_OTHER_VERSION);
 }
 
+TEST_F(ForeignPeer, AnAnswererThatDoesNotSpeakTlsIsNotTakenForOneWithAnotherKey) {
+    const SOCKET port = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address = Loopback(0);
+    ASSERT_EQ(::bind(port, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(port, 1), 0);
+    End caller;
+    auto called = std::async(std::launch::async,
+                             [&] { return caller.Call(Endpoint("127.0.0.1:" + std::to_string(LocalPort(port)))); });
+    const SOCKET answerer = ::accept(port, nullptr, nullptr);
+    constexpr char kNotTls[] = "HTTP/1.0 400 Bad Request\r\n\r\n";
+    ::send(answerer, kNotTls, sizeof kNotTls - 1, 0);
+    EXPECT_EQ(called.get(), PXR_NOT_SECURE) << PxrStatusText(caller.opening.status);
+    closesocket(answerer);
+    closesocket(port);
+}
+
 // Paired connections from one machine that never get on with their opening, and so hold a thread each meanwhile.
 TEST_F(ForeignPeer, OneMachineCannotCrowdOutTheOthers) {
     constexpr size_t kMostPerMachine = 64;

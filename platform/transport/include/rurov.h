@@ -61,6 +61,7 @@ enum PxrStatus {
     PXR_NOT_PAIRED = 25,     // the peer does not have this side's key
     PXR_NO_KEY = 26,         // the key file cannot be read or created
     PXR_OTHER_VERSION = 27,  // the peer is of a version of this library that cannot speak with this one
+    PXR_NOT_SECURE = 28,     // the secure handshake failed for another reason than the key
     PXR_PENDING = 255
 };
 
