@@ -225,6 +225,6 @@ QOV_API void QOV_CALL QovKeepAlive(void);
 
 #define QOV_NO_SENDS 0xFFFFFFFFu
 
-// A count that grows while sessions send to the peer with this node address (bytes 2 to 7 of its address), or
-// QOV_NO_SENDS.
+// A count that grows while sessions send to the peer with this node address (bytes 2 to 7 of its address: over TCP
+// the IPv4 address and the port, both of which must match), or QOV_NO_SENDS.
 QOV_API uint32_t QOV_CALL QovSendCount(const uint8_t node[6]);

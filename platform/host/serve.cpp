@@ -56,6 +56,10 @@ void Report(QovAppMsg& message) {
     }
 }
 
+void PXR_CALL ReportOtherVersion(const PxrAddress* caller, uint32_t) {
+    PrintLine(EndpointText(*caller) + " speaks another version of the link protocol: refused");
+}
+
 }  // namespace
 
 int Serve(Arguments& arguments) {
@@ -65,6 +69,7 @@ int Serve(Arguments& arguments) {
 
     StartModule({.role = QOV_ROLE_HOST, .peerRights = rights, .onMessage = Report});
     OnInterrupt([] { Quit(0); });
+    PxrSetVersionNotice(ReportOtherVersion);
     Listen(address);
     return RunMessageLoop();
 }

@@ -62,7 +62,7 @@ Outcome CallOverTcp(const Call& call) {
     if (const uint8_t status = Dial(*call.stream, call.request.address, HandshakeDeadline(), opening, reply))
         return {.status = status};
     const PxrConnectionRecord peer{.address = call.request.address, .isThisProcess = reply.process == ThisProcess()};
-    return {.link = MakeTcpLink(call.stream, peer, reply.name), .peerSession = reply.session};
+    return {.link = MakeTcpLink(call.stream, peer, reply.name, reply.keepAliveSeconds), .peerSession = reply.session};
 }
 
 Outcome Attempt(const Call& call) try {

@@ -9,8 +9,8 @@ namespace rurov {
 // Both ends of a link inside this process.
 std::pair<std::shared_ptr<Link>, std::shared_ptr<Link>> MakeLocalLinks(const Name& serviceName);
 
-// This end of a link over a connection whose opening exchange is done.
+// This end of a link over a connection whose opening exchange is done, in which the peer said how often it speaks.
 std::shared_ptr<Link> MakeTcpLink(std::shared_ptr<SecureStream> stream, const PxrConnectionRecord& peer,
-                                  const Name& serviceName);
+                                  const Name& serviceName, uint16_t peerKeepAliveSeconds);
 
 }  // namespace rurov

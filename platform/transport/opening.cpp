@@ -22,8 +22,13 @@ uint8_t Dial(SecureStream& stream, const PxrAddress& address, Deadline deadline,
         return status;
 
     opening.process = ThisProcess();
-    if (!stream.WriteRecord(opening) || !stream.Flush() || !stream.ReadRecord(reply))
+    opening.keepAliveSeconds = KeepAliveSeconds();
+    if (!stream.WriteRecord(opening) || !stream.Flush() || !ReadOpeningRecord(stream, reply))
         return deadline.Left() == 0 ? PXR_TIMED_OUT : PXR_LINK_LOST;
+    if (reply.version != Opening::kVersion || reply.status == PXR_OTHER_VERSION) {
+        PxrTrace32("\r\nThe peer speaks version %08X of the opening exchange, not ours: no link", reply.version);
+        return PXR_OTHER_VERSION;
+    }
     return reply.status == PXR_PENDING ? uint8_t{PXR_REFUSED} : reply.status;
 }
 

@@ -1,5 +1,8 @@
 // The TCP port at which a process listens, and what becomes of each connection to it.
+#include <algorithm>
+#include <array>
 #include <atomic>
+#include <map>
 
 #include "answering.h"
 #include "carriers.h"
@@ -34,6 +37,41 @@ private:
     std::deque<std::shared_ptr<SecureStream>> waiting_;
 };
 
+// The connections that each machine holds, from its first byte to the end of the link that it carries. Each costs
+// threads here, so one machine's share is bounded, or a single paired peer could crowd every other one out. An honest
+// machine stays far below it: a file manager with its panes and ten transfer slots, and a few scripts beside it.
+class Crowds {
+public:
+    static constexpr size_t kMostPerMachine = 64;
+
+    using Machine = std::array<uint8_t, PXR_TCP_MACHINE_SIZE>;
+
+    static Machine Of(const PxrAddress& address) {
+        Machine machine;
+        std::copy_n(address.node, machine.size(), machine.begin());
+        return machine;
+    }
+
+    [[nodiscard]] bool Enter(const Machine& machine) {
+        const std::scoped_lock held(monitor_);
+        size_t& count = held_[machine];
+        if (count == kMostPerMachine)
+            return false;
+        ++count;
+        return true;
+    }
+
+    void Leave(const Machine& machine) {
+        const std::scoped_lock held(monitor_);
+        if (const auto entry = held_.find(machine); entry != held_.end() && --entry->second == 0)
+            held_.erase(entry);
+    }
+
+private:
+    Monitor monitor_;
+    std::map<Machine, size_t> held_;
+};
+
 bool Reply(SecureStream& stream, const OpeningReply& reply) {
     return stream.WriteRecord(reply) && stream.Flush();
 }
@@ -46,11 +84,38 @@ void AnswerLink(const std::shared_ptr<SecureStream>& stream, const Opening& open
     bool replied = false;
     OfferCall(opening.service, peer.address, opening.session, [&](const PxrSessionBlock& session, const Name& name) {
         replied = true;
-        const OpeningReply reply{.status = PXR_OK, .process = ThisProcess(), .session = session, .name = name};
-        return Reply(*stream, reply) ? MakeTcpLink(stream, peer, name) : nullptr;
+        const OpeningReply reply{.status = PXR_OK,
+                                 .process = ThisProcess(),
+                                 .keepAliveSeconds = KeepAliveSeconds(),
+                                 .session = session,
+                                 .name = name};
+        return Reply(*stream, reply) ? MakeTcpLink(stream, peer, name, opening.keepAliveSeconds) : nullptr;
     });
     if (!replied)
         Reply(*stream, {.status = PXR_REFUSED});
+}
+
+constinit std::atomic<PxrVersionNotice> versionNotice;
+
+// Says why, so that the caller, and whoever watches this end, can tell it from a broken network. The caller's record
+// is of a layout that this end does not know: it is not read to its end, so wait for the caller to close first, lest
+// closing with bytes unread take the reply away with it.
+void TurnAwayOtherVersion(SecureStream& stream, const PxrAddress& from, uint32_t version) {
+    char endpoint[PXR_ENDPOINT_TEXT_SIZE];
+    PxrAddressToEndpoint(&from, endpoint);
+    const std::string format = std::string("\r\nThe caller at ") + endpoint +
+                               " speaks version %08X of the opening exchange, not ours: refused";
+    PxrTrace32(format.c_str(), version);
+    if (const PxrVersionNotice notice = versionNotice)
+        notice(&from, version);
+
+    if (!Reply(stream, {.status = PXR_OTHER_VERSION}))
+        return;
+    stream.Underlying().EndSending();
+    const Deadline deadline = HandshakeDeadline();
+    uint8_t ignored[256];
+    while (stream.Underlying().Receive(ignored, deadline) > 0) {
+    }
 }
 
 void Serve(const std::shared_ptr<SecureStream>& stream, const PxrAddress& from) {
@@ -59,8 +124,10 @@ void Serve(const std::shared_ptr<SecureStream>& stream, const PxrAddress& from) 
     Shared<Strangers>().Forget(stream);
 
     Opening opening;
-    if (!paired || !stream->ReadRecord(opening) || opening.version != Opening::kVersion)
+    if (!paired || !ReadOpeningRecord(*stream, opening))
         return;
+    if (opening.version != Opening::kVersion)
+        return TurnAwayOtherVersion(*stream, from, opening.version);
     switch (opening.purpose) {
     case Purpose::Link: AnswerLink(stream, opening, from); break;
     case Purpose::Probe: Reply(*stream, {.status = PXR_OK}); break;
@@ -69,12 +136,42 @@ void Serve(const std::shared_ptr<SecureStream>& stream, const PxrAddress& from) 
     }
 }
 
+void TraceCrowdedOut(const PxrAddress& from) {
+    char endpoint[PXR_ENDPOINT_TEXT_SIZE];
+    PxrAddressToEndpoint(&from, endpoint);
+    PxrTrace16((std::string("\r\nThe caller at ") + endpoint + " has %hu connections here already: refused").c_str(),
+               static_cast<uint16_t>(Crowds::kMostPerMachine));
+}
+
+// The stream is the connection: when the last of its users lets it go, its machine holds one fewer.
+std::shared_ptr<SecureStream> Admitted(std::unique_ptr<Socket> socket, const PxrAddress& from) {
+    const Crowds::Machine machine = Crowds::Of(from);
+    if (!Shared<Crowds>().Enter(machine)) {
+        TraceCrowdedOut(from);
+        return nullptr;
+    }
+    std::unique_ptr<SecureStream> made;
+    try {
+        made = std::make_unique<SecureStream>(std::move(socket));
+    } catch (const std::bad_alloc&) {
+        Shared<Crowds>().Leave(machine);
+        throw;
+    }
+    // Should the shared pointer fail, it still calls the deleter.
+    return {made.release(), [machine](SecureStream* stream) {
+                delete stream;
+                Shared<Crowds>().Leave(machine);
+            }};
+}
+
 bool AcceptOne(Socket& port) try {
     PxrAddress from;
     auto socket = port.Accept(from);
     if (!socket)
         return false;
-    const auto stream = std::make_shared<SecureStream>(std::move(socket));
+    const auto stream = Admitted(std::move(socket), from);
+    if (!stream)
+        return true;
     Shared<Strangers>().Admit(stream);
     if (StartThread([stream, from] { Serve(stream, from); }))
         return true;
@@ -106,6 +203,10 @@ void AddOwnName() {
 }
 
 }  // namespace
+
+void PXR_CALL PxrSetVersionNotice(PxrVersionNotice notice) {
+    versionNotice = notice;
+}
 
 uint8_t PXR_CALL PxrListenOn(PxrAddress* address) try {
     static constinit Monitor opening;

@@ -59,11 +59,26 @@ Deadline HandshakeDeadline() {
                     std::clamp(PxrProfileInt(kTransportSection, "HandshakeSeconds", kUsualSeconds), 1, kMostSeconds));
 }
 
-DWORD KeepAliveInterval() {
+namespace {
+
+constexpr int kFewestKeepAliveSeconds = 1, kMostKeepAliveSeconds = 600;
+
+}  // namespace
+
+uint16_t KeepAliveSeconds() {
     // As often as the module keeps its own idle links alive: every 540 ticks, at 18 ticks a second.
-    constexpr int kUsualSeconds = 30, kMostSeconds = 600;
-    return kMillisecondsPerSecond *
-           std::clamp(PxrProfileInt(kTransportSection, "KeepAliveSeconds", kUsualSeconds), 1, kMostSeconds);
+    constexpr int kUsualSeconds = 30;
+    return static_cast<uint16_t>(std::clamp(PxrProfileInt(kTransportSection, "KeepAliveSeconds", kUsualSeconds),
+                                            kFewestKeepAliveSeconds, kMostKeepAliveSeconds));
+}
+
+DWORD KeepAliveInterval() {
+    return kMillisecondsPerSecond * KeepAliveSeconds();
+}
+
+DWORD SilenceLimit(uint16_t peerKeepAliveSeconds) {
+    const int seconds = std::clamp<int>(peerKeepAliveSeconds, kFewestKeepAliveSeconds, kMostKeepAliveSeconds);
+    return kSilentIntervalsOfALostLink * kMillisecondsPerSecond * seconds;
 }
 
 }  // namespace rurov

@@ -25,10 +25,14 @@ std::vector<PxrAddress> ListedPeers();
 // How long either end of a connection may take to open it.
 Deadline HandshakeDeadline();
 
-// How long a link may have nothing to send before it tells its peer that it is still there.
+// How long a link may have nothing to send before it tells its peer that it is still there. Each end tells the other
+// its own, since two machines' profiles may differ.
+uint16_t KeepAliveSeconds();
 DWORD KeepAliveInterval();
 
-// A link that hears nothing for so many intervals is lost: its peer is frozen, or the network between them is.
+// A link that hears nothing for so many of its peer's intervals is lost: the peer is frozen, or the network between
+// them is. A peer's word that is out of range counts as the nearest value in range.
 inline constexpr DWORD kSilentIntervalsOfALostLink = 3;
+DWORD SilenceLimit(uint16_t peerKeepAliveSeconds);
 
 }  // namespace rurov

@@ -88,6 +88,22 @@ const BIO_METHOD* SecureStream::BufferAccess() {
     return shared;
 }
 
+namespace {
+
+// Only a proof that failed means another key. The answerer finds that the caller's does not verify, and tells the
+// caller with an "illegal parameter" alert; anything else is a peer that does not speak this protocol at all.
+PxrStatus HandshakeFailure(int outcome) {
+    const unsigned long error = ERR_peek_error();
+    PxrTrace32("\r\nThe TLS handshake failed with OpenSSL error %08X", error);
+    if (outcome != SSL_ERROR_SSL)
+        return PXR_LINK_LOST;
+    const int reason = ERR_GET_REASON(error);
+    const bool otherKey = reason == SSL_R_BINDER_DOES_NOT_VERIFY || reason == SSL_R_SSLV3_ALERT_ILLEGAL_PARAMETER;
+    return otherKey ? PXR_NOT_PAIRED : PXR_NOT_SECURE;
+}
+
+}  // namespace
+
 PxrStatus SecureStream::Handshake(Role role) {
     SSL_CTX* const settings = Context();
     const std::optional<PairingKey> key = LoadPairingKey();
@@ -117,10 +133,8 @@ PxrStatus SecureStream::Handshake(Role role) {
         const bool sent = Flush();
         if (outcome == SSL_ERROR_NONE && SSL_session_reused(tls))  // OpenSSL's word for "the key was proved"
             return PXR_OK;
-        if (outcome != SSL_ERROR_WANT_READ) {
-            PxrTrace32("\r\nThe TLS handshake failed with OpenSSL error %08X", ERR_peek_error());
-            return PXR_NOT_PAIRED;
-        }
+        if (outcome != SSL_ERROR_WANT_READ)
+            return HandshakeFailure(outcome);
         if (!sent || !ReceiveMore())
             return deadline_.Left() == 0 ? PXR_TIMED_OUT : PXR_LINK_LOST;
     }

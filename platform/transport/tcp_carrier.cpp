@@ -44,12 +44,14 @@ PxrStatus ReadFrames(SecureStream& stream, Link& link) try {
 
 class TcpCarrier final : public Carrier {
 public:
-    explicit TcpCarrier(std::shared_ptr<SecureStream> stream) : stream_(std::move(stream)) {}
+    TcpCarrier(std::shared_ptr<SecureStream> stream, uint16_t peerKeepAliveSeconds)
+        : stream_(std::move(stream)), silenceLimit_(SilenceLimit(peerKeepAliveSeconds)) {}
 
-    // Only silence ends a link: a peer that is busy, or held up by this end, still says that it is there.
+    // Only silence ends a link: a peer that is busy, or held up by this end, still says that it is there, as often as
+    // it told this end that it would.
     bool Start(const std::shared_ptr<Link>& link) override {
         stream_->SetDeadline(Deadline::Never());
-        stream_->SetSilenceLimit(kSilentIntervalsOfALostLink * keepAliveInterval_);
+        stream_->SetSilenceLimit(silenceLimit_);
         return StartThread([stream = stream_, link] {
             const PxrStatus status = ReadFrames(*stream, *link);
             if (status != PXR_HUNG_UP)
@@ -88,14 +90,16 @@ private:
 
     const std::shared_ptr<SecureStream> stream_;
     const DWORD keepAliveInterval_ = rurov::KeepAliveInterval();
+    const DWORD silenceLimit_;
     Deflater deflater_;
 };
 
 }  // namespace
 
 std::shared_ptr<Link> MakeTcpLink(std::shared_ptr<SecureStream> stream, const PxrConnectionRecord& peer,
-                                  const Name& serviceName) {
-    return std::make_shared<Link>(std::make_unique<TcpCarrier>(std::move(stream)), peer, serviceName);
+                                  const Name& serviceName, uint16_t peerKeepAliveSeconds) {
+    return std::make_shared<Link>(std::make_unique<TcpCarrier>(std::move(stream), peerKeepAliveSeconds), peer,
+                                  serviceName);
 }
 
 }  // namespace rurov

@@ -91,6 +91,8 @@ const char* PXR_CALL PxrStatusText(uint8_t status) {
     case PXR_LINK_LOST: return "the link was lost";
     case PXR_NOT_PAIRED: return "the peer does not have the same key";
     case PXR_NO_KEY: return "the key file cannot be read or created";
+    case PXR_OTHER_VERSION: return "the peer speaks another version of the link protocol";
+    case PXR_NOT_SECURE: return "the secure handshake with the peer failed";
     case PXR_PENDING: return "pending";
     default: return "unknown status";
     }

@@ -378,5 +378,55 @@ TEST_F(SilentPeer, OneCancelEndsATransferThatWaitsOnIt) {
     run("SCRIPTEND");
 }
 
+// A Host and a Guest whose profiles keep links alive at different intervals, as two machines' profiles may.
+class TwoSettings : public testing::Test {
+protected:
+    ~TwoSettings() override { SetEnvironmentVariableA("RUROV_INI", nullptr); }
+
+    // For the processes started from now on.
+    void KeepAliveSeconds(const std::string& profile, int seconds) {
+        const std::string text = "[Transport]\r\nKeepAliveSeconds=" + std::to_string(seconds) + "\r\n";
+        SetEnvironmentVariableA("RUROV_INI", temp.Write(profile, text).c_str());
+    }
+
+    std::string Script(const std::string& address, std::string_view statements) {
+        return "CONNECT /Mode=CommProfile /Profile=TCP /Name=\"" + address + "\"\r\n" + std::string(statements) +
+               "COPY " + temp / "guest\\file.bin" + " " + temp / "host\\ /OverwriteExisting\r\nCONNECTEND\r\n";
+    }
+
+    TempDir temp;
+};
+
+TEST_F(TwoSettings, AQuietLinkLivesOnWhicheverEndSpeaksMoreOften) {
+    temp.Write("guest\\file.bin", "small");
+    temp.MakeFolder("host");
+    for (const auto& [hostSeconds, guestSeconds] : {std::pair{1, 30}, {30, 1}}) {
+        KeepAliveSeconds("host.ini", hostSeconds);
+        const HostProcess host;
+        KeepAliveSeconds("guest.ini", guestSeconds);
+        const std::string quiet = Script(host.Address(), "WAIT 00:00:05 /Delay\r\n");
+        const Outcome outcome = RunQovHost("script " + temp.Write("quiet.kjs", quiet), {}, temp.Path());
+        EXPECT_EQ(outcome.exitCode, 0u) << "Host " << hostSeconds << " s, Guest " << guestSeconds << " s\n"
+                                        << outcome.output;
+    }
+    EXPECT_EQ(temp.Read("host\\file.bin"), "small");
+}
+
+TEST_F(TwoSettings, ASilentLinkIsLostWithinThreeOfThePeersIntervals) {
+    temp.Write("guest\\file.bin", RandomBytes(16 * 1024 * 1024));
+    temp.MakeFolder("host");
+    KeepAliveSeconds("host.ini", 1);
+    const HostProcess host;
+    Relay relay(host.Port());
+    relay.StallAfter(1024 * 1024);
+    KeepAliveSeconds("guest.ini", 30);
+    ChildProcess guest(QovHostPath(), "script " + temp.Write("lost.kjs", Script(relay.Address(), "")), {}, temp.Path());
+
+    ASSERT_TRUE(WaitUntil([&] { return relay.Stalled(); }));
+    const auto stalled = std::chrono::steady_clock::now();
+    EXPECT_EQ(guest.Wait(), 81u) << guest.Output();
+    EXPECT_LT(std::chrono::steady_clock::now() - stalled, std::chrono::seconds(20));  // by its own, it would be 90
+}
+
 }  // namespace
 }  // namespace qov::test

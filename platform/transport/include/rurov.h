@@ -58,8 +58,10 @@ enum PxrStatus {
     PXR_NAME_NOT_FOUND = 21,
     PXR_ADDRESS_IN_USE = 22,
     PXR_LINK_LOST = 24,
-    PXR_NOT_PAIRED = 25,  // the peer does not have this side's key
-    PXR_NO_KEY = 26,      // the key file cannot be read or created
+    PXR_NOT_PAIRED = 25,     // the peer does not have this side's key
+    PXR_NO_KEY = 26,         // the key file cannot be read or created
+    PXR_OTHER_VERSION = 27,  // the peer is of a version of this library that cannot speak with this one
+    PXR_NOT_SECURE = 28,     // the secure handshake failed for another reason than the key
     PXR_PENDING = 255
 };
 
@@ -282,6 +284,11 @@ uint8_t PXR_CALL PxrProbe(const PxrAddress* address);
 int PXR_CALL PxrAddressFromEndpoint(const char* text, PxrAddress* address);  // "IP:PORT"
 void PXR_CALL PxrAddressToEndpoint(const PxrAddress* address, char text[PXR_ENDPOINT_TEXT_SIZE]);
 const char* PXR_CALL PxrStatusText(uint8_t status);
+
+// Runs on a thread of the library for each caller that is turned away because it speaks another version of the
+// library's protocol, with where its connection comes from and the version that it named. Null stops the calls.
+typedef void(PXR_CALL* PxrVersionNotice)(const PxrAddress* caller, uint32_t version);
+void PXR_CALL PxrSetVersionNotice(PxrVersionNotice notice);
 
 #ifdef __cplusplus
 }

@@ -46,15 +46,15 @@ void QOV_CALL QovKeepAlive() {
     qov::Guarded([] { qov::ForEachLink([](qov::CommObj& link) { link.Tick(); }); });
 }
 
-// The links to one machine, whichever of its addresses the application names.
+// The links to one peer, by its address and port: the limits that go by machine are the listener's.
 uint32_t QOV_CALL QovSendCount(const uint8_t node[6]) {
+    if (!node)
+        return QOV_NO_SENDS;
+    qov::PeerAddress::Node named;
+    std::copy_n(node, named.size(), named.begin());
     uint32_t sends = 0;
     qov::ForEachLink([&](const qov::CommObj& link) {
-        const qov::PeerAddress peer = link.Peer();
-        qov::PeerAddress named{.netType = peer.netType};
-        if (node)
-            std::copy_n(node, named.node.size(), named.node.begin());
-        if (node && link.IsConnected() && qov::SameMachine(peer, named))
+        if (link.IsConnected() && link.Peer().node == named)
             sends += link.SendCount();
     });
     return sends ? sends : QOV_NO_SENDS;

@@ -156,13 +156,18 @@ TEST_F(Sessions, ASilentLinkSendsAnEmptyMessageAtTick540) {
     EXPECT_EQ(QovSendCount(otherNode), QOV_NO_SENDS);
 }
 
-TEST_F(Sessions, SendsAreCountedForAMachineWhicheverPortItsLinksComeFrom) {
-    const std::string overTcp = Format("127.0.0.1:%u", Port());
-    TestPeer first(overTcp), second(overTcp);
+// Two processes of one machine are two peers here; only the listener's limits go by machine.
+TEST_F(Sessions, SendsAreCountedForAPeerByItsAddressAndPort) {
+    test::Relay relay(Port());
+    TestPeer first(relay.Address()), second(relay.Address());
     first.Greet(SessionKind::Browse);
     second.Greet(SessionKind::Browse);
-    const uint8_t loopback[6] = {127, 0, 0, 1};
-    EXPECT_EQ(QovSendCount(loopback), 2u);
+    const auto ports = relay.TargetSidePorts();
+    ASSERT_EQ(ports.size(), 2u);
+    for (const uint16_t port : {ports[0], ports[1], uint16_t(ports[0] ^ ports[1])}) {
+        const uint8_t node[6] = {127, 0, 0, 1, uint8_t(port >> 8), uint8_t(port)};
+        EXPECT_EQ(QovSendCount(node), port == ports[0] || port == ports[1] ? 1u : QOV_NO_SENDS) << port;
+    }
 }
 
 TEST_F(Sessions, LinksMayBeClosedAtAnyMomentOfTheirCall) {
