@@ -1,6 +1,9 @@
 #include "script_fixture.h"
 
+#include <atomic>
+
 #include "common/basics/fixed_text.h"
+#include "common/basics/owned.h"
 #include "common/basics/strings.h"
 #include "common/basics/sync.h"
 #include "engine/util/text.h"
@@ -11,6 +14,9 @@ namespace {
 
 Mutex applicationLock;
 Application* current = nullptr;
+
+const UniqueHandle rightsAnswered(CreateEventA(nullptr, TRUE, TRUE, nullptr));
+std::atomic<int> rightsAsked = 0;
 
 // The hang-up notice goes straight back to the script as the answer that it waits for.
 void AnswerConnect(const Application& application, uint32_t window) {
@@ -28,7 +34,25 @@ std::string Describe(const LogRecord& record) {
 
 }  // namespace
 
+RightsHeld::RightsHeld() {
+    rightsAsked = 0;
+    ResetEvent(rightsAnswered.get());
+}
+
+RightsHeld::~RightsHeld() {
+    SetEvent(rightsAnswered.get());
+}
+
+int RightsHeld::Asked() const {
+    return rightsAsked;
+}
+
 uint32_t QOV_CALL ScriptFixture::Callback(QovAppMsg* message) {
+    if (message->command == QOV_CMD_RIGHTS) {
+        ++rightsAsked;
+        const auto limit = std::chrono::duration_cast<std::chrono::milliseconds>(kPatience);
+        WaitForSingleObject(rightsAnswered.get(), static_cast<DWORD>(limit.count()));
+    }
     const std::scoped_lock lock(applicationLock);
     if (!current)
         return 0;

@@ -17,6 +17,19 @@ struct Application {
     std::vector<QovAppMsg> requests;
 };
 
+// While one lives, the application takes its time over every question about a peer's rights, as one that asks a
+// person would: a Host then answers no hello.
+class RightsHeld {
+public:
+    RightsHeld();
+    ~RightsHeld();
+    RightsHeld(const RightsHeld&) = delete;
+    RightsHeld& operator=(const RightsHeld&) = delete;
+
+    // Questions that have come since it was made.
+    int Asked() const;
+};
+
 class ScriptFixture : public testing::Test, protected ScriptObserver {
 protected:
     ScriptFixture();

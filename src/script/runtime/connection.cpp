@@ -190,6 +190,13 @@ void ScriptOpenSession(Script& script, uint32_t encryption) {
         OpenRequest{script.connection.address, script.number, script.settings.current.compression, encryption});
 }
 
+// The command manager's call to the Host is broken off with the whole link, which ends every slot that it holds for
+// this script: a Host that answers after all then reaches no one, and its answer cannot be taken for a later call's.
+void ScriptAbandonOpen(Script& script) {
+    LogCallEnd(script, {QovResult::Cancelled});
+    ScriptCloseLink(script);
+}
+
 void ScriptCloseLink(Script& script) {
     if (!script.link.IsOpen())
         return;
