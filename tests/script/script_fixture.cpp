@@ -59,7 +59,12 @@ uint32_t QOV_CALL ScriptFixture::Callback(QovAppMsg* message) {
     current->requests.push_back(*message);
     switch (message->command) {
     case QOV_CMD_RIGHTS: message->rights = current->rights; break;
-    case QOV_CMD_CONNECT: AnswerConnect(*current, message->connect.window); break;
+    case QOV_CMD_CONNECT:
+        if (current->holdsConnects)
+            current->heldConnects.push_back(message->connect.window);
+        else
+            AnswerConnect(*current, message->connect.window);
+        break;
     case QOV_CMD_CONNECT_TEXT: AnswerConnect(*current, message->connectText.window); break;
     case QOV_CMD_LOGOFF:
     case QOV_CMD_RESTART:
@@ -120,6 +125,12 @@ uint32_t ScriptFixture::Run(const std::string& statement) {
 std::string ScriptFixture::Transfer(const char* word, const char* source, const char* target,
                                     const char* switches) const {
     return Format(R"(%s "%s" "%s" %s)", word, (temp / source).c_str(), (temp / target).c_str(), switches);
+}
+
+void ScriptFixture::AnswerHeldConnects() {
+    const std::scoped_lock lock(applicationLock);
+    for (const uint32_t window : std::exchange(application.heldConnects, {}))
+        AnswerConnect(application, window);
 }
 
 std::vector<QovAppMsg> ScriptFixture::Requests(QovAppCommand command) const {

@@ -123,6 +123,8 @@ void OnConnectAnswer(Script& script, const QovBrowseParams* answer, uint8_t erro
     ++connection.attempts;
     if (error != 0 || !answer)
         return EndCall(script, {QovResult::CommError, error});
+    if (script.current.cancel != CancelState::None)
+        return EndCall(script, {QovResult::Cancelled});
 
     connection.address = FieldText(std::span(answer->remoteAddress).first(OpenRequest::kAddressSize - 1));
     connection.hangUpNotice = {answer->notifyWindow, answer->notifyMessage, answer->notifyWParam,

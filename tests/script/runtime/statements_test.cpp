@@ -171,6 +171,17 @@ TEST_F(ScriptStatements, OneCancelEndsAConnectWhoseHostHasNotAnswered) {
     EXPECT_EQ(script->hostCount, 1u);
     EXPECT_EQ(Run("CONNECTEND"), 0u);
     EXPECT_THAT(logged, Contains("CALLEND 0"));
+
+    // A cancel while the application connects is seen when it answers.
+    logged.clear();
+    application.holdsConnects = true;
+    Start(kConnectByName);
+    ASSERT_TRUE(WaitUntil([&] { return !Requests(QOV_CMD_CONNECT).empty(); }));
+    EXPECT_EQ(ScriptSendCommand(script, "CANCEL"), QovResult::Ok);
+    AnswerHeldConnects();
+    EXPECT_EQ(Finish(), 5u);
+    EXPECT_EQ(script->hostCount, 0u);
+    EXPECT_THAT(logged, Contains("CALLEND 5"));
 }
 
 TEST_F(ScriptStatements, ACancelledDelDeletesNoMore) {
