@@ -67,5 +67,31 @@ TEST(HostWindows, TheEditorRunsABlockForEveryHostOfARangeThatAnswers) {
     EXPECT_EQ(folder.Read("b.txt"), "payload");
 }
 
+// A statement that fails is passed over under OnError=NextFile, but the run has still not succeeded.
+TEST(HostWindows, TheEditorAndTheScriptCommandAgreeOnARunThatWentOnPastAFailure) {
+    const TempDir folder;
+    const HostProcess host("read,write");
+    folder.Write("a.kjs", Joined({"Script", "SET OnComError=NextHost", "SET OnError=NextFile",
+                                  "CONNECT /Mode=CommProfile /Profile=TCP /Name=" + host.Address(),
+                                  "RUN \"cmd.exe /c echo ran> " + folder / "ran.txt" + '"',
+                                  "COPY \"" + folder.Write("a.txt", "payload") + "\" \"" + folder / "b.txt" + '"',
+                                  "ConnectEnd", "ScriptEnd"}));
+
+    ChildProcess edit(QovHostPath(), "edit a.kjs", {}, folder.Path());
+    const HWND editor = WaitForHostWindow("Script");
+    const auto messages = [&] { return BoxEntries(editor, IDC_EDITOR_MESSAGES); };
+    ASSERT_TRUE(WaitUntil([&] { return messages() == Lines{"Complete with 0 errors"}; }));
+    PostMessageA(editor, WM_COMMAND, IDC_EDITOR_RUN, 0);
+    ASSERT_TRUE(WaitUntil([&] { return messages().size() == 2; }));
+    EXPECT_TRUE(messages().back().starts_with("Script Error 15 :")) << messages().back();
+    EXPECT_EQ(folder.Read("b.txt"), "payload");
+    EXPECT_FALSE(folder.Has("ran.txt"));
+    PostMessageA(editor, WM_CLOSE, 0, 0);
+    EXPECT_EQ(edit.Wait(), 0u) << edit.Output();
+
+    ChildProcess script(QovHostPath(), "script a.kjs", {}, folder.Path());
+    EXPECT_EQ(script.Wait(), 15u) << script.Output();
+}
+
 }  // namespace
 }  // namespace qov::test

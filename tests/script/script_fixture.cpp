@@ -1,6 +1,9 @@
 #include "script_fixture.h"
 
+#include <atomic>
+
 #include "common/basics/fixed_text.h"
+#include "common/basics/owned.h"
 #include "common/basics/strings.h"
 #include "common/basics/sync.h"
 #include "engine/util/text.h"
@@ -11,6 +14,9 @@ namespace {
 
 Mutex applicationLock;
 Application* current = nullptr;
+
+const UniqueHandle rightsAnswered(CreateEventA(nullptr, TRUE, TRUE, nullptr));
+std::atomic<int> rightsAsked = 0;
 
 // The hang-up notice goes straight back to the script as the answer that it waits for.
 void AnswerConnect(const Application& application, uint32_t window) {
@@ -28,14 +34,37 @@ std::string Describe(const LogRecord& record) {
 
 }  // namespace
 
+RightsHeld::RightsHeld() {
+    rightsAsked = 0;
+    ResetEvent(rightsAnswered.get());
+}
+
+RightsHeld::~RightsHeld() {
+    SetEvent(rightsAnswered.get());
+}
+
+int RightsHeld::Asked() const {
+    return rightsAsked;
+}
+
 uint32_t QOV_CALL ScriptFixture::Callback(QovAppMsg* message) {
+    if (message->command == QOV_CMD_RIGHTS) {
+        ++rightsAsked;
+        const auto limit = std::chrono::duration_cast<std::chrono::milliseconds>(kPatience);
+        WaitForSingleObject(rightsAnswered.get(), static_cast<DWORD>(limit.count()));
+    }
     const std::scoped_lock lock(applicationLock);
     if (!current)
         return 0;
     current->requests.push_back(*message);
     switch (message->command) {
     case QOV_CMD_RIGHTS: message->rights = current->rights; break;
-    case QOV_CMD_CONNECT: AnswerConnect(*current, message->connect.window); break;
+    case QOV_CMD_CONNECT:
+        if (current->holdsConnects)
+            current->heldConnects.push_back(message->connect.window);
+        else
+            AnswerConnect(*current, message->connect.window);
+        break;
     case QOV_CMD_CONNECT_TEXT: AnswerConnect(*current, message->connectText.window); break;
     case QOV_CMD_LOGOFF:
     case QOV_CMD_RESTART:
@@ -96,6 +125,12 @@ uint32_t ScriptFixture::Run(const std::string& statement) {
 std::string ScriptFixture::Transfer(const char* word, const char* source, const char* target,
                                     const char* switches) const {
     return Format(R"(%s "%s" "%s" %s)", word, (temp / source).c_str(), (temp / target).c_str(), switches);
+}
+
+void ScriptFixture::AnswerHeldConnects() {
+    const std::scoped_lock lock(applicationLock);
+    for (const uint32_t window : std::exchange(application.heldConnects, {}))
+        AnswerConnect(application, window);
 }
 
 std::vector<QovAppMsg> ScriptFixture::Requests(QovAppCommand command) const {

@@ -14,7 +14,22 @@ struct Application {
     std::string address = "QOV-LOCAL";  // what every connect request is answered with
     uint8_t connectError = 0;
     uint32_t commandAnswer = 0;  // to a log-off, a user command and the like
+    bool holdsConnects = false;  // the windows to answer wait in `heldConnects`
+    std::vector<uint32_t> heldConnects;
     std::vector<QovAppMsg> requests;
+};
+
+// While one lives, the application takes its time over every question about a peer's rights, as one that asks a
+// person would: a Host then answers no hello.
+class RightsHeld {
+public:
+    RightsHeld();
+    ~RightsHeld();
+    RightsHeld(const RightsHeld&) = delete;
+    RightsHeld& operator=(const RightsHeld&) = delete;
+
+    // Questions that have come since it was made.
+    int Asked() const;
 };
 
 class ScriptFixture : public testing::Test, protected ScriptObserver {
@@ -32,6 +47,9 @@ protected:
 
     // As in COPY "temp\source" "temp\target" switches.
     std::string Transfer(const char* word, const char* source, const char* target, const char* switches = "") const;
+
+    // The connect requests that the application has held, answered now.
+    void AnswerHeldConnects();
 
     // Those of one command that the application has seen.
     std::vector<QovAppMsg> Requests(QovAppCommand command) const;

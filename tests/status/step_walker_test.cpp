@@ -80,7 +80,12 @@ TEST(StepWalker, PoliciesDecideWhatFollowsAFailure) {
         {"OnComError=NextHost", {{6, CommError}}, "1.0.0.1 one two end 1.0.0.2 one last", Ok},
         {"OnComError=Exit", {{2, CommError}}, "1.0.0.1 one", CommError},
         {"OnError=NextHost", {{2, IoError}}, "1.0.0.1 one end 1.0.0.2 one two end last", Ok},
-        {"OnError=NextFile", {{2, FileNotFound}}, "1.0.0.1 one two end 1.0.0.2 one two end last", Ok},
+        {"OnError=NextFile", {{2, FileNotFound}}, "1.0.0.1 one two end 1.0.0.2 one two end last", FileNotFound},
+        // A run that goes on past failures within a host has the first of them as its result.
+        {"OnError=NextFile",
+         {{2, NoWriteRight}, {7, FileNotFound}},
+         "1.0.0.1 one two end 1.0.0.2 one two end last",
+         NoWriteRight},
         {"OnError=NextFile", {{6, IoError}}, "1.0.0.1 one two end 1.0.0.2 one end", IoError},
         {"OnError=Exit", {{2, NoWriteRight}}, "1.0.0.1 one end 1.0.0.2 one two end last", NoWriteRight},
         // A failure that is put up with does not hide an earlier one that was not.

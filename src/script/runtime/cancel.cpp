@@ -37,6 +37,7 @@ void ScriptCheckCancel(Script& script) {
 
     switch (statement.awaiting) {
     case Awaiting::Hello: ScriptCloseLink(script); return ScriptPostUser(script, QovResult::Cancelled);
+    case Awaiting::OpenReply: ScriptAbandonOpen(script); return ScriptPostUser(script, QovResult::Cancelled);
     case Awaiting::LocalJob: ShowCancelNotice(script); return ScriptPostUser(script, QovResult::Cancelled);
     case Awaiting::Start:
     case Awaiting::Retry:
@@ -51,7 +52,7 @@ void ScriptCheckCancel(Script& script) {
         if (statement.replyCode == FTMSG_DEL_DONE)
             SendCancel(script, FTMSG_DEL_WAIT, 1);
         return;
-    default: return;  // a call or a hang-up cannot be broken off; whoever takes its answer sees the request
+    default: return;  // the application's connect or hang-up runs to its answer, which sees the request
     }
 }
 

@@ -123,6 +123,8 @@ void OnConnectAnswer(Script& script, const QovBrowseParams* answer, uint8_t erro
     ++connection.attempts;
     if (error != 0 || !answer)
         return EndCall(script, {QovResult::CommError, error});
+    if (script.current.cancel != CancelState::None)
+        return EndCall(script, {QovResult::Cancelled});
 
     connection.address = FieldText(std::span(answer->remoteAddress).first(OpenRequest::kAddressSize - 1));
     connection.hangUpNotice = {answer->notifyWindow, answer->notifyMessage, answer->notifyWParam,
@@ -188,6 +190,13 @@ void ScriptOpenSession(Script& script, uint32_t encryption) {
     script.current.awaiting = Awaiting::OpenReply;
     script.link.Send(
         OpenRequest{script.connection.address, script.number, script.settings.current.compression, encryption});
+}
+
+// The command manager's call to the Host is broken off with the whole link, which ends every slot that it holds for
+// this script: a Host that answers after all then reaches no one, and its answer cannot be taken for a later call's.
+void ScriptAbandonOpen(Script& script) {
+    LogCallEnd(script, {QovResult::Cancelled});
+    ScriptCloseLink(script);
 }
 
 void ScriptCloseLink(Script& script) {

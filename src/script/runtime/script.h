@@ -133,6 +133,7 @@ void ScriptXConnect(Script& script);
 void ScriptXConnectEnd(Script& script);
 void ScriptConnectByName(Script& script);
 void ScriptOpenSession(Script& script, uint32_t encryption);
+void ScriptAbandonOpen(Script& script);
 void ScriptCloseLink(Script& script);
 void ScriptOnHello(Script& script, const FTHelloBody& hello);
 void ScriptOnOpenReply(Script& script, const OpenReply& reply);

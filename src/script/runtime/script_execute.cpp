@@ -25,6 +25,10 @@ namespace {
 // A waiting call is woken by the slot's event; this is how often it looks whether the owner is still there.
 constexpr DWORD kOwnerCheckMilliseconds = 500;
 
+// Far longer than the owner takes to write a log. An owner's thread that takes no message for so long is waiting
+// itself, perhaps for the very thread that waits for it.
+constexpr UINT kOwnerAnswerMilliseconds = 15'000;
+
 // "SCRIPTEND" hands on the result of writing the log as it stands.
 static_assert(QOV_SCRIPT_LOG_NOT_OPENED == static_cast<uint32_t>(QovResult::LogOpenError) &&
               QOV_SCRIPT_LOG_NOT_WRITTEN == static_cast<uint32_t>(QovResult::LogWriteError));
@@ -111,7 +115,7 @@ public:
 
         // However long the log takes to write, only its own result says whether it was written.
         while (IsOurs()) {
-            if (!WaitForEvent())
+            if (!WaitForEvent() || (IsOurs() && !OwnerAnswers()))
                 return QOV_SCRIPT_UNREACHABLE;
         }
 
@@ -131,6 +135,10 @@ private:
         return waited == WAIT_OBJECT_0 || (waited == WAIT_TIMEOUT && IsWindow(Owner()));
     }
     void WakeOwner() const { PostMessageA(Owner(), KJ_SCRIPT_EVENT, 0, 0); }
+    bool OwnerAnswers() const {
+        DWORD_PTR ignored = 0;
+        return SendMessageTimeoutA(Owner(), WM_NULL, 0, 0, SMTO_NORMAL, kOwnerAnswerMilliseconds, &ignored) != 0;
+    }
 
     // The number is unique among processes too, so it also tells this script from a later one in the same slot.
     void CreateCompletionEvent() {

@@ -75,6 +75,8 @@ RunStep StepWalker::SessRunScriptSteps(RunResult last, bool cancelled) {
     if (reaction == Reaction::Abort) {
         aborting_ = true;
         outcome_ = last;
+    } else if (reaction == Reaction::GoOn && last.Failed() && !outcome_.Failed()) {
+        outcome_ = last;  // the run goes on past it, but has not succeeded
     }
 
     if (block_) {

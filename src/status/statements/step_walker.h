@@ -49,7 +49,7 @@ private:
     size_t position_ = 0;
     std::optional<Block> block_;
     bool aborting_ = false;
-    RunResult outcome_;
+    RunResult outcome_;  // The failure that ended the run, else the first one that it went on past within a host.
 
     ErrorPolicy onComError_ = ErrorPolicy::Exit;
     ErrorPolicy onError_ = ErrorPolicy::Exit;

@@ -90,5 +90,15 @@ TEST_F(ScriptSlots, AWaitingCallIsCancelledFromAnotherThread) {
     Close(id);
 }
 
+// As an application that joins its script thread at shutdown: the owner's thread then takes no more messages.
+TEST_F(ScriptSlots, AnEndThatItsOwnerWaitsForIsOfUnknownOutcome) {
+    const uint32_t id = Open();
+    auto ended = std::async(std::launch::async, [id] { return QovScriptExecute(id, "SCRIPTEND"); });
+    const bool returned = ended.wait_for(std::chrono::seconds(40)) == std::future_status::ready;
+    EXPECT_TRUE(returned);
+    EXPECT_TRUE(WaitUntil([id] { return Slot(id).scriptId == 0; }));
+    EXPECT_EQ(ended.get(), static_cast<uint32_t>(QOV_SCRIPT_UNREACHABLE));
+}
+
 }  // namespace
 }  // namespace qov::test

@@ -149,6 +149,41 @@ TEST_F(ScriptStatements, CancelEndsEachWaitOnce) {
     EXPECT_EQ(Run("WAIT 00:00:01 /Delay"), 0u);
 }
 
+TEST_F(ScriptStatements, OneCancelEndsAConnectWhoseHostHasNotAnswered) {
+    // The link to the command manager is made first, so that only the Host's own session waits for its application.
+    ASSERT_EQ(Run(kConnect), 0u);
+    ASSERT_EQ(Run("CONNECTEND"), 0u);
+    {
+        const RightsHeld held;
+        logged.clear();
+        Start(kConnect);
+        ASSERT_TRUE(WaitUntil([&] { return held.Asked() > 0; }));
+        EXPECT_EQ(ScriptSendCommand(script, "CANCEL"), QovResult::Ok);
+        EXPECT_TRUE(WaitUntil([&] { return statementEnds > 0; }, std::chrono::seconds(5)));
+        EXPECT_EQ(Finish(), 5u);
+        EXPECT_EQ(script->hostCount, 0u);
+        EXPECT_THAT(logged, Contains("CALLEND 5"));
+    }
+
+    // The Host that answers after all is not taken for the next one.
+    logged.clear();
+    ASSERT_EQ(Run(kConnect), 0u);
+    EXPECT_EQ(script->hostCount, 1u);
+    EXPECT_EQ(Run("CONNECTEND"), 0u);
+    EXPECT_THAT(logged, Contains("CALLEND 0"));
+
+    // A cancel while the application connects is seen when it answers.
+    logged.clear();
+    application.holdsConnects = true;
+    Start(kConnectByName);
+    ASSERT_TRUE(WaitUntil([&] { return !Requests(QOV_CMD_CONNECT).empty(); }));
+    EXPECT_EQ(ScriptSendCommand(script, "CANCEL"), QovResult::Ok);
+    AnswerHeldConnects();
+    EXPECT_EQ(Finish(), 5u);
+    EXPECT_EQ(script->hostCount, 0u);
+    EXPECT_THAT(logged, Contains("CALLEND 5"));
+}
+
 TEST_F(ScriptStatements, ACancelledDelDeletesNoMore) {
     temp.Write("a\\kept.txt", "");
     ASSERT_EQ(Run(kConnect), 0u);
