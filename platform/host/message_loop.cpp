@@ -5,6 +5,7 @@
 #include <qov/qov.h>
 #include <qov/window.h>
 
+#include <atomic>
 #include <memory>
 
 #include "command_line.h"
@@ -21,6 +22,8 @@ constexpr int kKeepAliveTicksPerSecond = 18;
 
 HWND hostWindow;
 Work interruptAction;
+std::atomic<bool> interruptedBefore;
+constexpr DWORD kInterruptPatience = 2000;
 
 LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
     if (message != kRunWork)
@@ -39,7 +42,14 @@ void CALLBACK TickKeepAlive(HWND, UINT, UINT_PTR, DWORD) {
 BOOL WINAPI OnConsoleEvent(DWORD event) {
     if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)
         return FALSE;
-    RunOnMainThread([] { interruptAction(); });
+    const std::shared_ptr<void> taken(CreateEventA(nullptr, TRUE, FALSE, nullptr), CloseHandle);
+    RunOnMainThread([taken] {
+        SetEvent(taken.get());
+        interruptAction();
+    });
+    // Once more, and the main thread does not come to it: the process ends, as Ctrl+C ends one by default.
+    if (interruptedBefore.exchange(true) && WaitForSingleObject(taken.get(), kInterruptPatience) == WAIT_TIMEOUT)
+        TerminateProcess(GetCurrentProcess(), STATUS_CONTROL_C_EXIT);
     return TRUE;
 }
 

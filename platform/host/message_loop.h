@@ -14,7 +14,8 @@ int RunMessageLoop();
 void Quit(int exitCode);
 void RunOnMainThread(std::function<void()> work);
 
-// What Ctrl+C does, on the main thread, in place of ending the process.
+// What Ctrl+C does, on the main thread, in place of ending the process. A later one ends the process when the main
+// thread does not come to it within two seconds.
 void OnInterrupt(std::function<void()> action);
 
 // Makes the calling thread the main thread. main() does this first.

@@ -15,6 +15,8 @@ namespace {
 
 // The data-source dialog shows errors itself, and lets the administrator try again.
 std::atomic<bool> inSetupDialog;
+// Ctrl+C ends the data-source dialog, which then leaves no result.
+std::atomic<bool> interrupted;
 
 void PrintChangedRows(std::span<const KvrListRow> rows) {
     static std::mutex mutex;
@@ -41,10 +43,18 @@ uint32_t QOV_CALL OnServerEvent(KvrCallbackBlock* block) {
     return 0;
 }
 
-void Run(KvrSetup& setup, KvrServerCommand command) {
+uint32_t Call(KvrSetup& setup, KvrServerCommand command) {
     setup.command = command;
-    if (const uint32_t error = KvrServer(&setup))
+    return KvrServer(&setup);
+}
+
+void Check(uint32_t error) {
+    if (error)
         throw Failure("the security server failed with " + CodeText(error));
+}
+
+void Run(KvrSetup& setup, KvrServerCommand command) {
+    Check(Call(setup, command));
 }
 
 }  // namespace
@@ -60,15 +70,24 @@ int SecurityServer(Arguments& arguments) {
     if (database)
         Store(setup.dsn, FullPath(*database));
 
-    OnInterrupt([] { Quit(0); });
+    OnInterrupt([] {
+        interrupted = true;
+        Quit(0);
+    });
     Listen(address);
     Run(setup, KVR_SERVER_INIT);
-    inSetupDialog = !database;
-    Run(setup, database ? KVR_SERVER_START : KVR_SERVER_DB_SETUP);
-    inSetupDialog = false;
+    if (database) {
+        Run(setup, KVR_SERVER_START);
+    } else {
+        inSetupDialog = true;
+        const uint32_t result = Call(setup, KVR_SERVER_DB_SETUP);
+        inSetupDialog = false;
+        if (!interrupted)
+            Check(result);
+    }
 
     int exitCode = 0;
-    if (database || setup.loggedOn) {
+    if (!interrupted && (database || setup.loggedOn)) {
         Run(setup, KVR_SERVER_SHOW_STATUS);
         exitCode = RunMessageLoop();
     }

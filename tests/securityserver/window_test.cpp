@@ -3,7 +3,6 @@
 
 #include <gmock/gmock.h>
 
-#include "common/basics/scope_exit.h"
 #include "securityserver/group.h"
 #include "securityserver/resource_ids.h"
 #include "securityserver/windows/odbc.h"
@@ -174,17 +173,26 @@ TEST_F(SecurityWindows, TheDialogStartsAndStopsTheServerAndLogsOffWhenItFails) {
     EXPECT_FALSE(setup.loggedOn);
 }
 
-TEST_F(SecurityWindows, TheDialogShowsARunningServerWhenODBCCannotBePrepared) {
-    // The driver manager is turned off. Wine reads this key afresh for each library, unlike a program's own.
-    constexpr char kOverrides[] = R"(Software\Wine\DllOverrides)";
-    ASSERT_EQ(RegSetKeyValueA(HKEY_CURRENT_USER, kOverrides, "odbc32", REG_SZ, "", 1), ERROR_SUCCESS);
-    const ScopeExit restore([&] { RegDeleteKeyValueA(HKEY_CURRENT_USER, kOverrides, "odbc32"); });
-    ASSERT_TRUE(Start());
+// The driver manager is turned off. Wine reads this key afresh for each library, unlike a program's own.
+class WithoutODBC : public SecurityWindows {
+protected:
+    WithoutODBC() { EXPECT_EQ(RegSetKeyValueA(HKEY_CURRENT_USER, kOverrides, "odbc32", REG_SZ, "", 1), ERROR_SUCCESS); }
+    ~WithoutODBC() override { RegDeleteKeyValueA(HKEY_CURRENT_USER, kOverrides, "odbc32"); }
 
-    setup.loggedOn = true;  // as the application that started the server may say
-    outcome = ui.Start([&] { return KvrServer(&setup); });
-    EXPECT_EQ(Dismiss(), "Error loading Database dll.");
-    const HWND dialog = WaitForWindow(kSetupDialog);
+    // On the server that the application started, as it may say.
+    HWND OpenSetupOnRunningServer() {
+        EXPECT_TRUE(Start());
+        setup.loggedOn = true;
+        outcome = ui.Start([&] { return KvrServer(&setup); });
+        EXPECT_EQ(Dismiss(), "Error loading Database dll.");
+        return WaitForWindow(kSetupDialog);
+    }
+
+    static constexpr char kOverrides[] = R"(Software\Wine\DllOverrides)";
+};
+
+TEST_F(WithoutODBC, TheDialogShowsARunningServer) {
+    const HWND dialog = OpenSetupOnRunningServer();
     EXPECT_TRUE(WaitForText(dialog, IDC_KVR_STATUS1, kRunning));
     EXPECT_EQ(TextOf(dialog, IDC_KVR_GROUP_ID), kGroupIdDigits);
     EXPECT_THAT(TextOf(dialog, IDC_KVR_PUBLIC_KEY), testing::StartsWith("-----BEGIN PUBLIC KEY-----\r\nMII"));
@@ -196,6 +204,22 @@ TEST_F(SecurityWindows, TheDialogShowsARunningServerWhenODBCCannotBePrepared) {
     EXPECT_EQ(TextOf(dialog, IDC_KVR_GROUP_ID), "-");
     EXPECT_FALSE(IsEnabled(dialog, IDC_KVR_DSN) || IsEnabled(dialog, IDC_KVR_LOGON));
     SaveScreenshot(dialog, "security_setup_without_odbc_stopped");
+    Click(dialog, ZWL_IDCANCEL);
+    outcome.get();
+}
+
+TEST_F(WithoutODBC, TheDialogLogsOffWhenItsServerEndsByItself) {
+    const HWND dialog = OpenSetupOnRunningServer();
+    auto order = KvrMakeRequest(KVR_CMD_KILL, BytesOf(Peer("BETA", KVR_STATE_NOT_RUNNING)));
+    order.insert(order.end(), {'b', 'y', 'e', '\0'});
+    Process(order);
+    EXPECT_TRUE(WaitForText(dialog, IDC_KVR_STATUS2, "Security Server: BETA. Message : bye."));
+    EXPECT_TRUE(WaitUntil([&] { return !setup.loggedOn; }));
+    EXPECT_FALSE(IsEnabled(dialog, IDC_KVR_DSN) || IsEnabled(dialog, IDC_KVR_LOGON));
+
+    // Its thread is gone, so the next start is not refused as one while the server runs.
+    EXPECT_EQ(Run(KVR_SERVER_START), 0u);
+    EXPECT_TRUE(WaitForText(dialog, IDC_KVR_STATUS1, kRunning));
     Click(dialog, ZWL_IDCANCEL);
     outcome.get();
 }

@@ -82,8 +82,7 @@ private:
         const KvrAddress own = server_.Table().Own();
         if (Flags<TableChange>::fromBits(static_cast<uint8_t>(wParam)).has(TableChange::Entry))
             KvrDbInfoRefresh(own);
-        // Without ODBC the dialog can neither log on nor off, and its controls stay as they are.
-        if (usable_ && setup_.loggedOn && (own.state == KVR_STATE_NOT_RUNNING || own.state == KVR_STATE_ERROR))
+        if (setup_.loggedOn && (own.state == KVR_STATE_NOT_RUNNING || own.state == KVR_STATE_ERROR))
             KvrDbLogoff();
     }
 
@@ -128,7 +127,14 @@ private:
         KvrDbSetButtons();
     }
 
+    // Also when the server has ended by itself, so that its thread is joined and a next start is accepted.
     void KvrDbLogoff() {
+        // Without ODBC the dialog offers no logon, and its controls stay off.
+        if (!usable_) {
+            server_.KvrServerStop();
+            setup_.loggedOn = false;
+            return;
+        }
         WhileBusy([&] {
             server_.KvrServerStop();
             return 0u;
