@@ -3,6 +3,7 @@
 #include "engine/app/posters.h"
 #include "engine/files/name_rules.h"
 #include "engine/files/names.h"
+#include "engine/files/search.h"
 #include "engine/util/path.h"
 
 namespace qov {
@@ -42,6 +43,9 @@ QovResult DeleteWalk::Objection(DeleteFlags rules) const {
 
 DWORD DeleteWalk::DeleteCurrentFile() {
     DWORD error = CheckReachable(Folder(), file_.name);
+    // The system would delete the file that a link leads to, which may lie anywhere, and cannot take the link alone.
+    if (!error && IsFileLink(Folder(), file_.name, context_))
+        error = ERROR_NOT_SUPPORTED;
     if (!error)
         error = KJFileForceDelete(CurrentPath(), file_.attributes, context_);
     if (!error)

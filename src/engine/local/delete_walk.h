@@ -38,6 +38,7 @@ public:
     // What speaks against deleting the file under these rules: FileExists, ReadOnlyFile, HiddenFile, SystemFile, or Ok.
     QovResult Objection(DeleteFlags rules) const;
 
+    // A file that is a link to another file fails with ERROR_NOT_SUPPORTED and stays, with what it leads to.
     [[nodiscard]] DWORD DeleteCurrentFile();
 
     // Leaves the current folder and all below it alone.

@@ -95,6 +95,28 @@ TEST_F(LocalJobs, DeleteRemovesATreeButNothingBehindALink) {
     EXPECT_EQ(dir.Read("outside\\precious"), "x");
 }
 
+// Deleting a link to a file would delete that file, so the link stays as a file that could not be deleted.
+TEST_F(LocalJobs, DeleteLeavesALinkToAFileAndWhatItLeadsTo) {
+    const struct {
+        DeleteFlags flags;
+        QovResult result;
+    } cases[] = {{kTrees, QovResult::IoError}, {kTrees | DeleteFlag::Skip, QovResult::Ok}};
+    dir.Write("outside\\precious", "x");
+    MakeLink(dir.MakeFolder("top\\sub"), "linked", "../../outside/precious");
+    for (const auto& [flags, result] : cases) {
+        for (const char* name : {"top\\a", "top\\sub\\b"})
+            dir.Write(name, "x");
+        EXPECT_EQ(Delete("top\\*.*", flags), result);
+        EXPECT_EQ(dir.Read("outside\\precious"), "x");
+        EXPECT_EQ(dir.Read("top\\sub\\linked"), "x");
+    }
+    EXPECT_EQ(dir.Contents(), (Tree{{"outside\\", ""},
+                                    {"outside\\precious", "x"},
+                                    {"top\\", ""},
+                                    {"top\\sub\\", ""},
+                                    {"top\\sub\\linked", "x"}}));
+}
+
 TEST_F(LocalJobs, AFailedDeletionEndsTheJobUnlessFailuresAreIgnored) {
     dir.Write("a.stuck", "x");
     dir.Write("b", "x");
