@@ -348,6 +348,25 @@ TEST_P(JobFailure, AnInterruptedFileInTheOldOnesPlaceStaysOnlyForCrashRecovery) 
     ExpectMoved();
 }
 
+// What a broken transfer left is the start of a file, and the other side may hold the whole one it came from.
+TEST_P(JobFailure, AFileDatedAsPartialIsNeverSentAsAWholeOne) {
+    const std::string partial = content.substr(0, kSize / 3);
+    SetWriteTime(dir.Write("from\\a", partial), kPartialDate);
+    WriteOldTarget();
+    for (const JobFlags flags : {kOverwrite, kMove, kDelta | JobFlag::CrashRecovery}) {
+        dir.Write("from\\b", "whole");
+        rig.wire.clear();
+        rig.heard.clear();
+        EXPECT_EQ(Run(flags), QovResult::SkippingFile);
+        EXPECT_EQ(dir.Read("from\\a"), partial);
+        EXPECT_EQ(dir.Read("to\\b"), "whole");
+        EXPECT_EQ(dir.Read("to\\a"), old);
+        EXPECT_EQ(EntryOf(dir / "to\\a").dates.write, MakeDate(2010));
+        const std::vector<StatusMsg> opened = rig.Reports(LogType::ReadOpen);
+        EXPECT_EQ(std::ranges::count(opened, QovResult::SkippingFile, &StatusMsg::status), 1);
+    }
+}
+
 TEST_P(JobFailure, AMovedFileIsDatedAsPartialUntilItIsOnTheDisk) {
     WriteSource();
     std::vector<QovDateTime> atFlush;
