@@ -323,6 +323,19 @@ TEST_P(JobFailure, AVersionThatFitsNowhereLeavesTheOldOneAsItWas) {
     ExpectOldTargetKept();
 }
 
+TEST_P(JobFailure, AVersionWrittenInPlaceTakesNoNameThatIsInUse) {
+    StartOver(true);
+    Tree expected{{"a", content}};
+    for (uint32_t attempt = 0; attempt < 4; ++attempt) {
+        const std::string name = KJFileTempName(dir / "to\\a", attempt);
+        expected[name.substr(name.rfind('\\') + 1)] = "someone's";
+        dir.Write("to\\" + name.substr(name.rfind('\\') + 1), "someone's");
+    }
+    const FileFault room(FileOperation::FreeSpace, "", RoomInPlace());
+    EXPECT_EQ(Run(kOverwrite), QovResult::Ok);
+    EXPECT_TRUE(To() == expected);
+}
+
 // The old version is gone once it has been emptied, but what has arrived stays for crash recovery as elsewhere.
 TEST_P(JobFailure, AnInterruptedFileInTheOldOnesPlaceStaysOnlyForCrashRecovery) {
     size_t kept = 0;
