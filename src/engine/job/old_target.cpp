@@ -65,8 +65,10 @@ DWORD OldTarget::FTJobTempFile(uint64_t size, File& temporary, OpenFileClaim& cl
 
 bool OldTarget::HasRoomInPlaceFor(uint64_t size) const {
     const std::optional<DiskSpace> space = SpaceOnDiskOf(path_, context_);
-    const auto clusters = [&](uint64_t bytes) { return (bytes + space->ClusterSize() - 1) / space->ClusterSize(); };
-    return !space || space->freeClusters + clusters(Size()) >= clusters(size);
+    if (!space)
+        return true;
+    const auto clusters = [cluster = space->ClusterSize()](uint64_t bytes) { return (bytes + cluster - 1) / cluster; };
+    return space->freeClusters + clusters(Size()) >= clusters(size);
 }
 
 DeltaSignaturesMsg OldTarget::FTDeltaSignatures() {
@@ -105,9 +107,12 @@ DWORD OldTarget::SetAside(File& aside, OpenFileClaim& claim) {
             return clash == ERROR_ALREADY_EXISTS ? DWORD{ERROR_FILE_EXISTS} : clash;
         });
     }
-    // Only once it has left the target's name.
-    if (!error && (error = KJFileSetEnd(aside)) != ERROR_SUCCESS)
-        static_cast<void>(KJFileRename(aside, path_, IfExists::Fail));
+    if (!error) {
+        // Only once it has left the target's name.
+        error = KJFileSetEnd(aside);
+        if (error)
+            static_cast<void>(KJFileRename(aside, path_, IfExists::Fail));
+    }
     if (error)
         KJFileClose(aside);
     unprotected_ = unprotected_ && error;
