@@ -160,6 +160,24 @@ TEST_F(ScriptRuns, CloneMakesTheTargetLikeTheSourceWhateverElseIsOnItsLine) {
     EXPECT_TRUE(Host() == original);
 }
 
+// What a broken transfer left is only the start of the file that the other side holds whole.
+TEST_F(ScriptRuns, APartialFileNeverTakesTheWholeOnesPlace) {
+    const std::string whole = RandomBytes(300'000);
+    temp.Write("host\\sub\\deep.bin", whole);
+    const std::string partial = temp.Write("guest\\sub\\deep.bin", whole.substr(0, 100'000));
+    const SYSTEMTIME dated{.wYear = 1980, .wMonth = 1, .wDay = 1, .wHour = 12, .wMinute = 34, .wSecond = 56};
+    FILETIME ticks;
+    ASSERT_TRUE(SystemTimeToFileTime(&dated, &ticks));
+    SetWriteTicks(partial, std::bit_cast<int64_t>(ticks));
+
+    const Outcome outcome =
+        RunScript(Connect(host.Address()) + R"(CLONE $\guest\*.* $\host\*.* /S /OverwriteExisting)" + "\nCONNECTEND");
+    EXPECT_EQ(outcome.exitCode, 46u);
+    EXPECT_EQ(outcome.output, "test.kjs:2: Skipping file (46)\n");
+    EXPECT_TRUE(temp.Read("host\\sub\\deep.bin") == whole);
+    EXPECT_EQ(temp.Read("host\\top.txt"), "top");
+}
+
 TEST_F(ScriptRuns, RunAndDelActOnTheHost) {
     SetFileAttributesA(temp.Write("host\\kept.tmp", "").c_str(), FILE_ATTRIBUTE_READONLY);
     temp.Write("host\\junk.tmp", "");

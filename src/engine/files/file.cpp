@@ -44,8 +44,10 @@ DWORD OpenExisting(const std::string& path, File& file, FileAccess access, DWORD
     if (access == FileAccess::ReadAndSetTimes &&
         Open(path, file, {.access = GENERIC_READ | FILE_WRITE_ATTRIBUTES, .share = share}, context) == ERROR_SUCCESS)
         return ERROR_SUCCESS;
-    return Open(path, file, {.access = access == FileAccess::ReadWrite ? kReadWrite : GENERIC_READ, .share = share},
-                context);
+    const DWORD rights = access == FileAccess::Renamable   ? kRenamable
+                         : access == FileAccess::ReadWrite ? kReadWrite
+                                                           : GENERIC_READ;
+    return Open(path, file, {.access = rights, .share = share}, context);
 }
 
 void TraceOpenFailure(const std::string& path, DWORD error) {

@@ -28,6 +28,7 @@ enum class FileAccess {
     Read,
     ReadWrite,
     ReadAndSetTimes,  // plain reading where the user may not set times
+    Renamable,        // reading and writing, and KJFileRename
 };
 
 // Each of these first closes what `file` held.
@@ -72,7 +73,7 @@ DWORD KJFileClose(File& file);
 enum class IfExists { Fail, Replace };
 
 // Gives the open file the name `to`, on the same volume, in one step. The file must come from KJFileCreateNew or
-// KJFileCreateLike, which open it for that.
+// KJFileCreateLike, which open it for that, or be opened as FileAccess::Renamable.
 [[nodiscard]] DWORD KJFileRename(File& file, const std::string& to, IfExists ifExists);
 
 // Sets the dates as far as the file system allows, closes the file and sets its attributes.

@@ -9,8 +9,8 @@ std::atomic<FileHook*> installedHook;
 
 }  // namespace
 
-void SetFileHook(FileHook* hook) {
-    installedHook = hook;
+FileHook* SetFileHook(FileHook* hook) {
+    return installedHook.exchange(hook);
 }
 
 DWORD RunFileHook(FileOperation operation, std::string_view path, size_t& length) {

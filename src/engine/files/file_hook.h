@@ -21,20 +21,21 @@ enum class FileOperation {
     Move,  // the path is the new name
     CreateFolder,
     RemoveFolder,
+    FreeSpace,  // the path is the volume's root; `length` is the number of free clusters
 };
 
 class FileHook {
 public:
     // Runs on the operation's thread. An error is returned in place of carrying the operation out. Lowering `length`
-    // makes a read or a write short.
+    // makes a read or a write short, or a volume fuller.
     virtual DWORD Before(FileOperation operation, std::string_view path, size_t& length) = 0;
 
 protected:
     ~FileHook() = default;
 };
 
-// For the whole process; null for none.
-void SetFileHook(FileHook* hook);
+// For the whole process; null for none. Returns the one that it replaces.
+FileHook* SetFileHook(FileHook* hook);
 
 DWORD RunFileHook(FileOperation operation, std::string_view path, size_t& length);
 

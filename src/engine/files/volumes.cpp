@@ -2,6 +2,7 @@
 
 #include <winnetwk.h>
 
+#include <algorithm>
 #include <array>
 
 #include "common/basics/strings.h"
@@ -66,7 +67,11 @@ std::optional<DiskSpace> KJDiskFreeSpace(const std::string& root, UserContext co
         return GetDiskFreeSpaceA(root.c_str(), &space.sectorsPerCluster, &space.bytesPerSector, &space.freeClusters,
                                  &space.totalClusters);
     });
-    return error ? std::nullopt : std::optional(space);
+    size_t freeClusters = space.freeClusters;
+    if (error || RunFileHook(FileOperation::FreeSpace, root, freeClusters))
+        return std::nullopt;
+    space.freeClusters = static_cast<DWORD>(std::min<size_t>(freeClusters, space.freeClusters));
+    return space;
 }
 
 uint8_t KJSystemDrive(UserContext context) {

@@ -13,13 +13,18 @@ namespace {
 constexpr size_t kPieceSize = 64 * kBlockSize;
 constexpr size_t kBlocksPerBatch = 512;
 
+// None when the system does not say.
+std::optional<DiskSpace> SpaceOnDiskOf(const std::string& path, UserContext context) {
+    constexpr size_t kRootLength = 3;
+    std::optional<DiskSpace> space = KJDiskFreeSpace(path.substr(0, kRootLength), context);
+    return space && space->ClusterSize() > 0 ? space : std::nullopt;
+}
+
 // Also true when the system does not say.
 bool HasRoomFor(uint64_t size, const std::string& path, UserContext context) {
-    constexpr size_t kRootLength = 3;
     constexpr uint64_t kPercentNeeded = 120;
-    const std::optional<DiskSpace> space = KJDiskFreeSpace(path.substr(0, kRootLength), context);
-    return !space || space->ClusterSize() == 0 ||
-           space->freeClusters >= (size / space->ClusterSize() + 1) * kPercentNeeded / 100;
+    const std::optional<DiskSpace> space = SpaceOnDiskOf(path, context);
+    return !space || space->freeClusters >= (size / space->ClusterSize() + 1) * kPercentNeeded / 100;
 }
 
 }  // namespace
@@ -58,6 +63,14 @@ DWORD OldTarget::FTJobTempFile(uint64_t size, File& temporary, OpenFileClaim& cl
                            [&](const std::string& name) { return KJFileCreateLike(name, temporary, file_); });
 }
 
+bool OldTarget::HasRoomInPlaceFor(uint64_t size) const {
+    const std::optional<DiskSpace> space = SpaceOnDiskOf(path_, context_);
+    if (!space)
+        return true;
+    const auto clusters = [cluster = space->ClusterSize()](uint64_t bytes) { return (bytes + cluster - 1) / cluster; };
+    return space->freeClusters + clusters(Size()) >= clusters(size);
+}
+
 DeltaSignaturesMsg OldTarget::FTDeltaSignatures() {
     DeltaSignaturesMsg batch;
     static_assert(kBlocksPerBatch * kBlockSize % kPieceSize == 0);
@@ -85,9 +98,23 @@ DWORD OldTarget::Read(uint64_t offset, uint64_t length, ByteView& bytes) {
     return error ? error : KJFileReadExact(file_, piece);
 }
 
-DWORD OldTarget::Empty(File& emptied) {
+DWORD OldTarget::SetAside(File& aside, OpenFileClaim& claim) {
     Close();
-    const DWORD error = KJFileCreate(path_, emptied, context_);
+    DWORD error = KJFileOpenRead(path_, aside, FileAccess::Renamable, context_);
+    if (!error) {
+        error = CreateTemporary(path_, claim, [&](const std::string& name) {
+            const DWORD clash = KJFileRename(aside, name, IfExists::Fail);
+            return clash == ERROR_ALREADY_EXISTS ? DWORD{ERROR_FILE_EXISTS} : clash;
+        });
+    }
+    if (!error) {
+        // Only once it has left the target's name.
+        error = KJFileSetEnd(aside);
+        if (error)
+            static_cast<void>(KJFileRename(aside, path_, IfExists::Fail));
+    }
+    if (error)
+        KJFileClose(aside);
     unprotected_ = unprotected_ && error;
     return error;
 }

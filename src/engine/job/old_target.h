@@ -14,7 +14,7 @@
 
 namespace qov {
 
-// When this goes the file is as it was found, unless it has been emptied, replaced or kept as the new one.
+// When this goes the file is as it was found, unless it has been set aside, replaced or kept as the new one.
 class OldTarget {
 public:
     OldTarget(const std::string& path, const KJFileEntry& entry, UserContext context);
@@ -32,14 +32,18 @@ public:
     // Creates a file beside the open one that looks like it, if the disk has room for `size` bytes and some more.
     [[nodiscard]] DWORD FTJobTempFile(uint64_t size, File& temporary, OpenFileClaim& claim) const;
 
+    // Whether the disk holds `size` bytes once this file is emptied. Also true when the system does not say.
+    bool HasRoomInPlaceFor(uint64_t size) const;
+
     // The next blocks. The batch is empty at the end, or where the file cannot be read.
     DeltaSignaturesMsg FTDeltaSignatures();
 
     // As many of the `length` bytes at `offset` as suit one piece. They last until the next call.
     [[nodiscard]] DWORD Read(uint64_t offset, uint64_t length, ByteView& bytes);
 
-    // The three ends. The first hands over the open, empty file; the last is for content that turned out the same.
-    [[nodiscard]] DWORD Empty(File& emptied);
+    // The three ends. The first gives the file a free name beside it, which costs no room, and hands it over open and
+    // empty for the new version to be written into; the last is for content that turned out the same.
+    [[nodiscard]] DWORD SetAside(File& aside, OpenFileClaim& claim);
     [[nodiscard]] DWORD ReplaceWith(const std::string& temporary, Durability durability);
     [[nodiscard]] DWORD ReplaceWith(File& temporary);
     [[nodiscard]] DWORD FTDeltaKeepTarget(const FileDates& dates, FileAttributes attributes);

@@ -122,6 +122,13 @@ void FileSender::Open() {
         KJFileClose(source_);
         job_.reporter.FTJobReport(LogType::ReadOpen, {QovResult::IoError, error});
         OnFailure({QovResult::OpenReadError, error}, JobFlag::SkipReadError);
+    } else if (item_.entry.dates.write == kPartialDate) {
+        // The start of a file that a broken transfer left for the next one to go on from. Sent on, it would pass for
+        // the whole file and could take the place of the very one it came from.
+        KJFileClose(source_);
+        job_.reporter.FTJobReport(LogType::ReadOpen, {QovResult::SkippingFile});
+        job_.NoteFailure({QovResult::SkippingFile});
+        result_ = Result::Done;
     } else {
         const KJFileEntry& entry = item_.entry;
         job_.reporter.SourceOpened(entry.size);

@@ -107,9 +107,10 @@ TEST_P(JobCopy, LeavesOutWhatThePatternTheDateAndTheAttributesExclude) {
 TEST_P(JobCopy, LeavesOutWhatAKilledReceiverLeft) {
     SetWriteTime(dir.Write("from\\6B2FE3D5.TMP", "half a file"), kPartialDate);
     SetWriteTime(dir.Write("from\\6B2FE3D6.TMP", "the user's"), MakeDate(2020));
+    // A partial file that waits to be completed is no whole one either, but the job says that it left it out.
     SetWriteTime(dir.Write("from\\partial.TMP", "kept to be completed"), kPartialDate);
-    EXPECT_EQ(Run({}), QovResult::Ok);
-    EXPECT_EQ(To(), (Tree{{"6B2FE3D6.TMP", "the user's"}, {"partial.TMP", "kept to be completed"}}));
+    EXPECT_EQ(Run({}), QovResult::SkippingFile);
+    EXPECT_EQ(To(), (Tree{{"6B2FE3D6.TMP", "the user's"}}));
 }
 
 TEST_P(JobCopy, UpdateOnlyGoesOnBehindAMissingFile) {

@@ -1,6 +1,7 @@
 // No source goes before its copy is whole, a delta transfer that fails leaves the old target, and no failure passes
 // for success.
 #include "engine/files/names.h"
+#include "engine/files/volumes.h"
 #include "engine/job/incoming_file.h"
 #include "engine/job/open_files.h"
 #include "job_fixture.h"
@@ -48,6 +49,19 @@ protected:
         EXPECT_THAT(Questions(), IsEmpty());
     }
 
+    uint64_t ClusterSize() const { return KJDiskFreeSpace(dir.Path().substr(0, 3), kOwnIdentity)->ClusterSize(); }
+
+    // As the receiver sees it, the disk has room for about `bytes` more.
+    FileFault::Fault RoomFor(uint64_t bytes) const {
+        return [clusters = bytes / ClusterSize()](size_t& freeClusters) {
+            freeClusters = std::min<size_t>(freeClusters, clusters);
+            return DWORD{ERROR_SUCCESS};
+        };
+    }
+
+    // Room for the new version in the old one's place, but not beside it.
+    FileFault::Fault RoomInPlace() const { return RoomFor(kSize - old.size() + 4 * ClusterSize()); }
+
     const std::string content = RandomBytes(kSize);
     const std::string old = content.substr(0, 100'000) + RandomBytes(100'000, 2);
 };
@@ -92,17 +106,22 @@ TEST_P(JobFailure, AFailingDiskKeepsTheSourceAndLeavesNoRemains) {
 }
 
 TEST_P(JobFailure, ARebuildThatFailsFallsBackToTheWholeFile) {
+    // Once the rebuild is given up, its temporary file no longer takes the room.
+    const auto once = [](DWORD error) {
+        return [error, failed = false](size_t&) mutable { return std::exchange(failed, true) ? ERROR_SUCCESS : error; };
+    };
     const struct {
         FileOperation operation;
         const char* path;
-    } cases[] = {{FileOperation::Create, ".TMP"},
-                 {FileOperation::Write, ".TMP"},
-                 {FileOperation::Move, "to\\a"},
-                 {FileOperation::Read, "to\\a"}};
+        FileFault::Fault fault;
+    } cases[] = {{FileOperation::Create, ".TMP", [](size_t&) { return DWORD{ERROR_DISK_FULL}; }},
+                 {FileOperation::Write, ".TMP", once(ERROR_DISK_FULL)},
+                 {FileOperation::Move, "to\\a", once(ERROR_DISK_FULL)},
+                 {FileOperation::Read, "to\\a", [](size_t&) { return DWORD{ERROR_DISK_FULL}; }}};
     for (const auto& c : cases) {
         WriteSource();
         WriteOldTarget();
-        const FileFault fault(c.operation, c.path, ERROR_DISK_FULL);
+        const FileFault fault(c.operation, c.path, c.fault);
         EXPECT_EQ(Run(kMove | kDelta), QovResult::Ok);
         ExpectMoved();
     }
@@ -111,7 +130,9 @@ TEST_P(JobFailure, ARebuildThatFailsFallsBackToTheWholeFile) {
 TEST_P(JobFailure, ATargetThatCannotBeOverwrittenStaysAsItWas) {
     WriteSource();
     WriteOldTarget();
-    const FileFault fault(FileOperation::Create, "\\to\\", ERROR_ACCESS_DENIED);
+    // A folder that takes no new names.
+    const FileFault noNewFile(FileOperation::Create, "\\to\\", ERROR_ACCESS_DENIED);
+    const FileFault noNewName(FileOperation::Move, "\\to\\", ERROR_ACCESS_DENIED);
     Run(kMove | kDelta);
     EXPECT_THAT(Questions(), ElementsAre(QovResult::OpenWriteError));
     ExpectOldTargetKept();
@@ -219,6 +240,7 @@ TEST_P(JobFailure, WhatAKilledProcessWouldLeaveIsNeverTheNewerFile) {
         const char* name;
         JobFlags flags;
         bool hasOldTarget;
+        bool inPlace = false;  // the disk holds the new version only in the old one's place
     } cases[] = {
         {"copy", JobFlag::CrashRecovery, false},
         {"move", kMove, false},
@@ -226,6 +248,9 @@ TEST_P(JobFailure, WhatAKilledProcessWouldLeaveIsNeverTheNewerFile) {
         {"move over", kMove, true},
         {"delta", kDelta | JobFlag::CrashRecovery, true},
         {"synchronize", kSync | JobFlag::CrashRecovery, true},
+        {"overwrite in place", kOverwrite | JobFlag::CrashRecovery, true, true},
+        {"move over in place", kMove, true, true},
+        {"delta in place", kDelta | JobFlag::CrashRecovery, true, true},
     };
     const std::string target = dir / "to\\a";
     for (const auto& c : cases) {
@@ -233,7 +258,11 @@ TEST_P(JobFailure, WhatAKilledProcessWouldLeaveIsNeverTheNewerFile) {
         StartOver(c.hasOldTarget);
 
         bool whole = false;
+        bool setAside = false;
         size_t moments = 0;
+        std::optional<FileFault> room;
+        if (c.inPlace)
+            room.emplace(FileOperation::FreeSpace, "", RoomInPlace());
         const FileWatch watch([&](FileOperation, std::string_view path) {
             if (path.find("\\to\\") == path.npos)
                 return;
@@ -241,7 +270,11 @@ TEST_P(JobFailure, WhatAKilledProcessWouldLeaveIsNeverTheNewerFile) {
             const std::optional<std::string> found = ReadWholeFile(target);
             const auto dated = [&](uint16_t year) { return EntryOf(target).dates.write == MakeDate(year); };
             whole = whole || (found == content && dated(2020));
-            const bool asBefore = c.hasOldTarget ? found == old && dated(2010) : !Exists(target);
+            // Without room for both, the old version has to go before the new one can be written.
+            // A file that is open for writing cannot be read, but it is there.
+            const bool absent = !Exists(target);
+            setAside = setAside || (c.hasOldTarget && absent);
+            const bool asBefore = c.hasOldTarget ? (found == old && dated(2010)) || (c.inPlace && absent) : absent;
             EXPECT_TRUE(whole ? found == content && dated(2020) : asBefore) << "at moment " << moments;
 
             // Until the new version takes the name, with its own date.
@@ -257,7 +290,93 @@ TEST_P(JobFailure, WhatAKilledProcessWouldLeaveIsNeverTheNewerFile) {
         });
         EXPECT_EQ(Run(c.flags), QovResult::Ok);
         EXPECT_GT(moments, 10u);
+        EXPECT_EQ(setAside, c.inPlace);
         EXPECT_TRUE(To() == (Tree{{"a", content}}));
+    }
+}
+
+TEST_P(JobFailure, AVersionThatFitsNowhereLeavesTheOldOneAsItWas) {
+    for (const JobFlags flags : {kOverwrite, kDelta, kMove}) {
+        StartOver(true);
+        rig.questions.clear();
+        const FileFault full(FileOperation::FreeSpace, "", RoomFor(kSize - old.size() - 4 * ClusterSize()));
+        Run(flags);
+        EXPECT_THAT(Questions(), ElementsAre(QovResult::DiskFull));
+        ExpectOldTargetKept();
+        ExpectSourceKept();
+    }
+
+    // A rebuild that fills the disk half way.
+    StartOver(true);
+    rig.questions.clear();
+    bool rebuilding = true;
+    const FileFault full(FileOperation::FreeSpace, "", [&, small = RoomFor(kSize / 2)](size_t& freeClusters) {
+        return rebuilding ? DWORD{ERROR_SUCCESS} : small(freeClusters);
+    });
+    const FileFault halfWay(FileOperation::Write, ".TMP", [&](size_t&) {
+        rebuilding = false;
+        return DWORD{ERROR_DISK_FULL};
+    });
+    Run(kDelta);
+    EXPECT_FALSE(rebuilding);
+    EXPECT_THAT(Questions(), ElementsAre(QovResult::DiskFull));
+    ExpectOldTargetKept();
+}
+
+TEST_P(JobFailure, AVersionWrittenInPlaceTakesNoNameThatIsInUse) {
+    StartOver(true);
+    Tree expected{{"a", content}};
+    for (uint32_t attempt = 0; attempt < 4; ++attempt) {
+        const std::string name = KJFileTempName(dir / "to\\a", attempt);
+        expected[name.substr(name.rfind('\\') + 1)] = "someone's";
+        dir.Write("to\\" + name.substr(name.rfind('\\') + 1), "someone's");
+    }
+    const FileFault room(FileOperation::FreeSpace, "", RoomInPlace());
+    EXPECT_EQ(Run(kOverwrite), QovResult::Ok);
+    EXPECT_TRUE(To() == expected);
+}
+
+// The old version is gone once it has been emptied, but what has arrived stays for crash recovery as elsewhere.
+TEST_P(JobFailure, AnInterruptedFileInTheOldOnesPlaceStaysOnlyForCrashRecovery) {
+    size_t kept = 0;
+    for (const JobFlags flags : {JobFlags(), JobFlags(JobFlag::CrashRecovery)}) {
+        StartOver(true);
+        const FileFault room(FileOperation::FreeSpace, "", RoomInPlace());
+        JobRig link;
+        link.Start(Directed(kOverwrite | flags), dir / "from\\*.*", dir / "to\\*.*");
+        link.RunUntilPassed(FTMSG_FILE_DATA, 100);
+        link.guest.End(SessionEnd::LinkLost);
+        link.host.End(SessionEnd::LinkLost);
+        if (!flags.has(JobFlag::CrashRecovery)) {
+            EXPECT_THAT(To(), IsEmpty());
+        }
+        kept = To()["a"].size();
+    }
+    EXPECT_GT(kept, 0u);
+    EXPECT_TRUE(To() == (Tree{{"a", content.substr(0, kept)}}));
+    EXPECT_EQ(EntryOf(dir / "to\\a").dates.write, kPartialDate);
+
+    EXPECT_EQ(Run(kMove | kDelta), QovResult::Ok);
+    EXPECT_LT(rig.Bytes(FTMSG_DELTA_DATA), kSize - kept + kBlockSize);
+    ExpectMoved();
+}
+
+// What a broken transfer left is the start of a file, and the other side may hold the whole one it came from.
+TEST_P(JobFailure, AFileDatedAsPartialIsNeverSentAsAWholeOne) {
+    const std::string partial = content.substr(0, kSize / 3);
+    SetWriteTime(dir.Write("from\\a", partial), kPartialDate);
+    WriteOldTarget();
+    for (const JobFlags flags : {kOverwrite, kMove, kDelta | JobFlag::CrashRecovery}) {
+        dir.Write("from\\b", "whole");
+        rig.wire.clear();
+        rig.heard.clear();
+        EXPECT_EQ(Run(flags), QovResult::SkippingFile);
+        EXPECT_EQ(dir.Read("from\\a"), partial);
+        EXPECT_EQ(dir.Read("to\\b"), "whole");
+        EXPECT_EQ(dir.Read("to\\a"), old);
+        EXPECT_EQ(EntryOf(dir / "to\\a").dates.write, MakeDate(2010));
+        const std::vector<StatusMsg> opened = rig.Reports(LogType::ReadOpen);
+        EXPECT_EQ(std::ranges::count(opened, QovResult::SkippingFile, &StatusMsg::status), 1);
     }
 }
 
