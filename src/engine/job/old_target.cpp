@@ -54,8 +54,9 @@ DWORD OldTarget::Open() {
 DWORD OldTarget::FTJobTempFile(uint64_t size, File& temporary, OpenFileClaim& claim) const {
     if (!HasRoomFor(size, KJFileTempName(path_), context_))
         return ERROR_DISK_FULL;
-    return CreateTemporary(path_, claim,
-                           [&](const std::string& name) { return KJFileCreateLike(name, temporary, file_); });
+    return CreateTemporary(path_, claim, [&](const std::string& name, FileAttributes mark) {
+        return KJFileCreateLike(name, temporary, file_, mark);
+    });
 }
 
 DeltaSignaturesMsg OldTarget::FTDeltaSignatures() {
