@@ -15,10 +15,13 @@ bool Covers(const Statement& statement, const std::string& path) {
     return (statement.subfolders || path.find('\\') == path.npos) && (!statement.onlyText || path.ends_with(".txt"));
 }
 
-// What a receiver that broke off left beside its target: a clock in hexadecimal, and the date of a partial file.
+// What a receiver that broke off left beside its target: a clock in hexadecimal, and the mark of a file being written
+// or, once its last byte is written, the date of a partial file.
 bool IsLeftover(const std::string& path, const FileState& file) {
+    constexpr DWORD kUnfinishedMark = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
     const std::string name = path.substr(path.rfind('\\') + 1);
-    if (file.written != kPartialTime || !name.ends_with(kTempExtension))
+    const bool marked = (file.protection & kUnfinishedMark) == kUnfinishedMark;
+    if ((!marked && file.written != kPartialTime) || !name.ends_with(kTempExtension))
         return false;
     const size_t digits = name.size() - kTempExtension.size();
     return digits >= kFewestTempDigits && digits <= kMostTempDigits &&

@@ -29,7 +29,7 @@ Snapshot ReadSnapshot(const std::string& top) {
             snapshot.files[path] = {
                 std::move(content),
                 std::bit_cast<int64_t>(facts.ftLastWriteTime) / kTicksPerSecond - kSecondsBefore1980,
-                facts.dwFileAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN)};
+                facts.dwFileAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)};
     }
     return snapshot;
 }

@@ -14,7 +14,7 @@ namespace qov::test {
 struct FileState {
     std::string content;
     int64_t written = 0;   // seconds since 1980
-    DWORD protection = 0;  // the read-only and hidden attributes
+    DWORD protection = 0;  // the read-only, hidden and system attributes
 
     bool operator==(const FileState&) const = default;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/basics/strings.h"
+#include "engine/files/entry_fill.h"
 #include "engine/files/file_time.h"
 #include "engine/files/names.h"
 #include "engine/files/system_call.h"
@@ -76,8 +77,11 @@ DWORD KJFileCreateFromTemplate(const std::string& path, File& file, OpenMode mod
     constexpr DWORD kInherited = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                  FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_OFFLINE | FILE_ATTRIBUTE_ENCRYPTED;
     std::vector<uint8_t> accessList;
+    // Attributes of its own besides the archive one are what the new file is to have.
+    const bool inherits = (mode.attributes & ~FILE_ATTRIBUTE_ARCHIVE) == 0;
     const DWORD error = CallAs(model.context, [&] {
-        if (const DWORD attributes = GetFileAttributesA(model.path.c_str()); attributes != INVALID_FILE_ATTRIBUTES)
+        if (const DWORD attributes = GetFileAttributesA(model.path.c_str());
+            inherits && attributes != INVALID_FILE_ATTRIBUTES)
             mode.attributes |= attributes & kInherited;
         accessList = ReadAccessList(model.path);
         return true;
@@ -137,8 +141,9 @@ DWORD KJFileOpenShared(const std::string& path, File& file, FileAccess access, U
     return OpenExisting(path, file, access, FILE_SHARE_READ | FILE_SHARE_WRITE, context);
 }
 
-DWORD KJFileCreateNew(const std::string& path, File& file, UserContext context) {
-    return Open(path, file, {.access = kRenamable, .disposition = CREATE_NEW}, context);
+DWORD KJFileCreateNew(const std::string& path, File& file, UserContext context, FileAttributes attributes) {
+    const DWORD bits = (attributes & kSettableAttributes).bits();
+    return Open(path, file, {.access = kRenamable, .disposition = CREATE_NEW, .attributes = bits}, context);
 }
 
 DWORD KJFileOpenAlways(const std::string& path, File& file, UserContext context) {
@@ -149,9 +154,10 @@ DWORD KJFileCreate(const std::string& path, File& file, UserContext context) {
     return Open(path, file, {.disposition = CREATE_ALWAYS, .attributes = FILE_ATTRIBUTE_ARCHIVE}, context);
 }
 
-DWORD KJFileCreateLike(const std::string& path, File& file, const File& model) {
-    return KJFileCreateFromTemplate(
-        path, file, {.access = kRenamable, .disposition = CREATE_NEW, .attributes = FILE_ATTRIBUTE_ARCHIVE}, model);
+DWORD KJFileCreateLike(const std::string& path, File& file, const File& model, FileAttributes attributes) {
+    const DWORD bits = (attributes & kSettableAttributes).bits() | FILE_ATTRIBUTE_ARCHIVE;
+    return KJFileCreateFromTemplate(path, file, {.access = kRenamable, .disposition = CREATE_NEW, .attributes = bits},
+                                    model);
 }
 
 DWORD KJFileRead(const File& file, std::span<uint8_t> buffer, size_t& read) {
@@ -231,6 +237,22 @@ DWORD KJFileSetTimes(const File& file, const FileDates& dates) {
     const auto orNull = [](const std::optional<FILETIME>& time) { return time ? &*time : nullptr; };
     return CallOnFile(file,
                       [&] { return SetFileTime(file.handle.get(), orNull(creation), orNull(access), orNull(write)); });
+}
+
+DWORD KJFileSetTimesAndAttributes(const File& file, const FileDates& dates, FileAttributes attributes) {
+    const auto ticks = [](const QovDateTime& date) {
+        const std::optional<FILETIME> time = ToFileTime(date);
+        return time ? LARGE_INTEGER{.u = {time->dwLowDateTime, static_cast<LONG>(time->dwHighDateTime)}}
+                    : LARGE_INTEGER{};
+    };
+    const DWORD bits = (attributes & kSettableAttributes).bits();
+    FILE_BASIC_INFO info{.CreationTime = ticks(dates.creation),
+                         .LastAccessTime = ticks(dates.access),
+                         .LastWriteTime = ticks(dates.write),
+                         .ChangeTime = {},
+                         .FileAttributes = bits ? bits : FILE_ATTRIBUTE_NORMAL};
+    return CallOnFile(file,
+                      [&] { return SetFileInformationByHandle(file.handle.get(), FileBasicInfo, &info, sizeof info); });
 }
 
 DWORD KJFileClose(File& file) {

@@ -38,13 +38,15 @@ enum class FileAccess {
 [[nodiscard]] DWORD KJFileOpenShared(const std::string& path, File& file, FileAccess access, UserContext context);
 
 // For reading and writing, shared with nobody. An existing file makes the first fail, is kept by the second and is
-// emptied by the third.
-[[nodiscard]] DWORD KJFileCreateNew(const std::string& path, File& file, UserContext context);
+// emptied by the third. The first gives a new file `attributes` beside the archive attribute.
+[[nodiscard]] DWORD KJFileCreateNew(const std::string& path, File& file, UserContext context,
+                                    FileAttributes attributes = {});
 [[nodiscard]] DWORD KJFileOpenAlways(const std::string& path, File& file, UserContext context);
 [[nodiscard]] DWORD KJFileCreate(const std::string& path, File& file, UserContext context);
 
-// As KJFileCreateNew, with the attributes and the access list of the open file `model`.
-[[nodiscard]] DWORD KJFileCreateLike(const std::string& path, File& file, const File& model);
+// As KJFileCreateNew, with the access list of the open file `model`, and its attributes unless `attributes` are given.
+[[nodiscard]] DWORD KJFileCreateLike(const std::string& path, File& file, const File& model,
+                                     FileAttributes attributes = {});
 
 // Fewer bytes than asked for are no error for the first, and ERROR_HANDLE_EOF for the second.
 [[nodiscard]] DWORD KJFileRead(const File& file, std::span<uint8_t> buffer, size_t& read);
@@ -66,6 +68,9 @@ enum class SeekFrom : DWORD { Begin = FILE_BEGIN, Current = FILE_CURRENT, End = 
 
 // A date that is all zero, or impossible, stays as it is.
 DWORD KJFileSetTimes(const File& file, const FileDates& dates);
+
+// As KJFileSetTimes, and in the same step exactly those of `attributes` that KJFileSetAttributes sets.
+[[nodiscard]] DWORD KJFileSetTimesAndAttributes(const File& file, const FileDates& dates, FileAttributes attributes);
 
 // Fails only when nothing is open.
 DWORD KJFileClose(File& file);

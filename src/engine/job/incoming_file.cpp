@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/files/names.h"
+#include "engine/util/path.h"
 
 namespace qov {
 namespace {
@@ -10,14 +11,26 @@ namespace {
 // Larger writes measure slower: the buffer leaves the processor's cache, and the system needs larger runs of pages.
 constexpr size_t kWriteBufferSize = 256 * 1024;
 
+// The dates as far as the file system allows; the attributes must hold, whatever it took. The file is closed.
+DWORD DateAndClose(File& file, const FileDates& dates, FileAttributes attributes) {
+    const DWORD error = KJFileSetTimesAndAttributes(file, dates, attributes);
+    if (error)
+        KJFileSetTimes(file, dates);
+    KJFileClose(file);
+    return error ? KJFileSetAttributes(file.path, attributes, file.context) : ERROR_SUCCESS;
+}
+
 }  // namespace
 
 bool IsLeftover(const KJFileEntry& file) {
-    return file.dates.write == kPartialDate && IsTempName(file.name);
+    return IsTempName(file.name) && (file.attributes.has(kUnfinishedMark) || file.dates.write == kPartialDate);
 }
 
-IncomingFile::IncomingFile(File file, uint64_t expectedSize) : file_(std::move(file)) {
-    MarkPartial();
+IncomingFile::IncomingFile(File file, uint64_t expectedSize)
+    : file_(std::move(file)), temporary_(IsTempName(QovPathSplitFile(file_.path).file)) {
+    // A temporary file has its mark from its creation.
+    if (!temporary_)
+        MarkPartial();
     buffer_.reserve(static_cast<size_t>(std::min<uint64_t>(expectedSize, kWriteBufferSize)));
 }
 
@@ -47,34 +60,39 @@ DWORD IncomingFile::Restart() {
     return error ? error : KJFileSetEnd(file_);
 }
 
-DWORD IncomingFile::Finish(const FileDates& dates, bool durable) {
+DWORD IncomingFile::Finish(const FileDates& dates, FileAttributes attributes, bool durable) {
     DWORD error = WriteOut();
     if (!error && durable) {
         // The last write dated the file now, and a crash before its own dates must not leave it looking finished.
-        MarkPartial();
+        Unmark();
         error = KJFileFlush(file_);
     }
     if (error)
         return error;
-    KJFileSetTimes(file_, dates);
+    if (!temporary_)
+        return DateAndClose(file_, dates, attributes);
+    if (!durable)
+        Unmark();
     return KJFileClose(file_);
 }
 
-DWORD IncomingFile::Finish(const FileDates& dates, const std::function<DWORD(File&)>& rename) {
+DWORD IncomingFile::Finish(const FileDates& dates, FileAttributes attributes,
+                           const std::function<DWORD(File&)>& rename) {
+    // Its own dates come only with its name: a kill in between leaves it dated as partial, which no write undoes now.
     DWORD error = WriteOut();
     if (!error) {
-        KJFileSetTimes(file_, dates);
+        Unmark();
         error = rename(file_);
     }
-    return error ? error : KJFileClose(file_);
+    return error ? error : DateAndClose(file_, dates, attributes);
 }
 
 void IncomingFile::KeepPartial() {
     // Whatever part of this succeeds is a start of the file. It is on the disk before it may take an old target's
-    // place.
+    // place, where it is no longer hidden, so that a later delta transfer can go on from it.
     WriteOut();
+    Unmark();
     static_cast<void>(KJFileFlush(file_));
-    MarkPartial();
     KJFileClose(file_);
 }
 
@@ -86,6 +104,19 @@ DWORD IncomingFile::WriteOut() {
 
 void IncomingFile::MarkPartial() const {
     KJFileSetTimes(file_, {.write = kPartialDate});
+}
+
+// Once the last byte is written the partial date lasts, and the file may take a name where it must not be hidden.
+void IncomingFile::Unmark() const {
+    if (!temporary_ ||
+        KJFileSetTimesAndAttributes(file_, {.write = kPartialDate}, FileAttribute::Archive) != ERROR_SUCCESS)
+        MarkPartial();
+}
+
+DWORD FinishNamed(const std::string& path, const FileDates& dates, FileAttributes attributes, UserContext context) {
+    File file;
+    const DWORD error = KJFileOpenRead(path, file, FileAccess::ReadAndSetTimes, context);
+    return error ? error : DateAndClose(file, dates, attributes);
 }
 
 }  // namespace qov

@@ -17,10 +17,16 @@ namespace qov {
 inline constexpr QovDateTime kPartialDate = {
     .day = 1, .month = 1, .year = 1980, .minute = 34, .hour = 12, .second = 56};
 
+// What a file carries from its creation under a temporary name until it has its own. No write undoes it, and neither a
+// kill nor a stopped machine takes it away, as they can take the partial date away: a write dates a file now.
+inline constexpr FileAttributes kUnfinishedMark = {FileAttribute::Hidden, FileAttribute::System};
+
 // Whether a file is what a receiver that was killed left beside its target: no file of the user's, and not to be sent.
+// Receivers that gave no mark yet left the partial date.
 bool IsLeftover(const KJFileEntry& file);
 
-// The file is deleted when this goes, unless it was closed by Finish() or KeepPartial().
+// The file is deleted when this goes, unless it was closed by Finish() or KeepPartial(). One under a temporary name is
+// marked as unfinished until it has its own.
 class IncomingFile {
 public:
     // `file` is open and empty.
@@ -39,11 +45,14 @@ public:
     // Empty again.
     [[nodiscard]] DWORD Restart();
 
-    // With `durable` the content is on the disk when this returns. After a failure the file is still open.
-    [[nodiscard]] DWORD Finish(const FileDates& dates, bool durable);
+    // With `durable` the content is on the disk when this returns. After a failure the file is still open. A file under
+    // a temporary name is closed dated as partial, for its name to be given by path and its dates by FinishNamed().
+    [[nodiscard]] DWORD Finish(const FileDates& dates, FileAttributes attributes, bool durable);
 
-    // As Finish() without `durable`, and `rename` gives the open file its name. After a failure it is still open.
-    [[nodiscard]] DWORD Finish(const FileDates& dates, const std::function<DWORD(File&)>& rename);
+    // As Finish() without `durable`, and `rename` gives the open file its name first. After a failure of that it is
+    // still open.
+    [[nodiscard]] DWORD Finish(const FileDates& dates, FileAttributes attributes,
+                               const std::function<DWORD(File&)>& rename);
 
     // Leaves what has arrived for a later delta transfer to build on.
     void KeepPartial();
@@ -51,11 +60,17 @@ public:
 private:
     DWORD WriteOut();
     void MarkPartial() const;
+    void Unmark() const;
 
     File file_;
+    const bool temporary_;
     std::vector<uint8_t> buffer_;
     uint64_t size_ = 0;
     ByteHistogram histogram_;
 };
+
+// Dates a file that was received under a temporary name, and closed, once it has its own, and takes its mark away.
+[[nodiscard]] DWORD FinishNamed(const std::string& path, const FileDates& dates, FileAttributes attributes,
+                                UserContext context);
 
 }  // namespace qov

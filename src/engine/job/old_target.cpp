@@ -5,6 +5,7 @@
 #include "engine/delta/checksums.h"
 #include "engine/files/names.h"
 #include "engine/files/volumes.h"
+#include "engine/job/incoming_file.h"
 #include "engine/job/temporary_file.h"
 
 namespace qov {
@@ -59,8 +60,9 @@ DWORD OldTarget::Open() {
 DWORD OldTarget::FTJobTempFile(uint64_t size, File& temporary, OpenFileClaim& claim) const {
     if (!HasRoomFor(size, KJFileTempName(path_), context_))
         return ERROR_DISK_FULL;
-    return CreateTemporary(path_, claim,
-                           [&](const std::string& name) { return KJFileCreateLike(name, temporary, file_); });
+    return CreateTemporary(path_, claim, [&](const std::string& name, FileAttributes mark) {
+        return KJFileCreateLike(name, temporary, file_, mark);
+    });
 }
 
 bool OldTarget::HasRoomInPlaceFor(uint64_t size) const {
@@ -101,18 +103,25 @@ DWORD OldTarget::Read(uint64_t offset, uint64_t length, ByteView& bytes) {
 DWORD OldTarget::SetAside(File& aside, OpenFileClaim& claim) {
     Close();
     DWORD error = KJFileOpenRead(path_, aside, FileAccess::Renamable, context_);
+    const auto restore = [&] {
+        static_cast<void>(KJFileSetTimesAndAttributes(aside, entry_.dates, entry_.attributes));
+        static_cast<void>(KJFileRename(aside, path_, IfExists::Fail));
+    };
     if (!error) {
-        error = CreateTemporary(path_, claim, [&](const std::string& name) {
+        error = CreateTemporary(path_, claim, [&](const std::string& name, FileAttributes mark) {
             const DWORD clash = KJFileRename(aside, name, IfExists::Fail);
-            return clash == ERROR_ALREADY_EXISTS ? DWORD{ERROR_FILE_EXISTS} : clash;
+            if (clash)
+                return clash == ERROR_ALREADY_EXISTS ? DWORD{ERROR_FILE_EXISTS} : clash;
+            // Only once it has left the target's name does it take the mark of a file being received, which the
+            // writes to come cannot undo as they undo a date: what a kill leaves is never taken for the user's.
+            const DWORD marked = KJFileSetTimesAndAttributes(aside, {.write = kPartialDate}, mark);
+            if (marked)
+                restore();
+            return marked;
         });
     }
-    if (!error) {
-        // Only once it has left the target's name.
-        error = KJFileSetEnd(aside);
-        if (error)
-            static_cast<void>(KJFileRename(aside, path_, IfExists::Fail));
-    }
+    if (!error && (error = KJFileSetEnd(aside)) != ERROR_SUCCESS)
+        restore();
     if (error)
         KJFileClose(aside);
     unprotected_ = unprotected_ && error;

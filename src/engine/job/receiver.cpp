@@ -99,7 +99,9 @@ JobOutcome FileReceiver::FTJobCheckTarget() {
 // one's place.
 JobOutcome FileReceiver::CreateTarget() {
     File file;
-    const auto createAt = [&](const std::string& path) { return KJFileCreateNew(path, file, context_); };
+    const auto createAt = [&](const std::string& path, FileAttributes mark = {}) {
+        return KJFileCreateNew(path, file, context_, mark);
+    };
     const auto create = [&] {
         return HasTemporaryName(header_.name) ? CreateTemporary(header_.name, temporaryClaim_, createAt)
                                               : createAt(header_.name);
@@ -205,9 +207,7 @@ void FileReceiver::OnPlain(const CommMsg& message) {
         const auto size = static_cast<uint32_t>(output_->Size());
         if (message.As<ChecksumMsg>().checksum != Checksum())
             return Finish({QovResult::ChecksumMismatch, ToCode(QovResult::ChecksumMismatch)});
-        DWORD error = PutInPlace();
-        if (!error)
-            error = SetAttributes();
+        const DWORD error = PutInPlace();
         Finish(error ? FTErrorStatus(error) : JobOutcome{QovResult::Ok, size});
     }
 }
@@ -283,12 +283,15 @@ DWORD FileReceiver::PutInPlace() {
     // The sender of a move deletes its file on our word, so a power cut must take neither the content nor the name.
     const bool durable = header_.flags.has(JobFlag::DeleteSource);
     if (durable || !temporaryClaim_) {
-        const DWORD error = output_->Finish(header_.dates, durable);
-        return error || !temporaryClaim_ ? error : FTJobCommitRebuilt(Durability::OnDisk);
+        DWORD error = output_->Finish(header_.dates, header_.attributes, durable);
+        if (!error && temporaryClaim_)
+            error = FTJobCommitRebuilt(Durability::OnDisk);
+        return error || !temporaryClaim_ ? error
+                                         : FinishNamed(header_.name, header_.dates, header_.attributes, context_);
     }
 
     // Renaming the open file costs the system far less than renaming it by its path.
-    return output_->Finish(header_.dates, [&](File& file) {
+    return output_->Finish(header_.dates, header_.attributes, [&](File& file) {
         return old_ ? old_->ReplaceWith(file) : KJFileRename(file, header_.name, IfExists::Fail);
     });
 }
@@ -303,19 +306,12 @@ DWORD FileReceiver::FTJobCommitRebuilt(Durability durability) {
     return error;
 }
 
-DWORD FileReceiver::SetAttributes() const {
-    const bool asCreated = header_.attributes == FileAttribute::Archive;
-    return asCreated ? ERROR_SUCCESS : KJFileSetAttributes(header_.name, header_.attributes, context_);
-}
-
 void FileReceiver::FTDeltaCommit() {
     DWORD error = ERROR_SUCCESS;
     if (state_ == State::Matching)
         error = old_->FTDeltaKeepTarget(header_.dates, header_.attributes);
     else if (const DWORD notInPlace = PutInPlace())
         return FTDeltaAbort(notInPlace);
-    else
-        error = SetAttributes();
 
     if (!error)
         session_.ToPeer().Send(FTMSG_FILE_UNCHANGED);

@@ -64,7 +64,6 @@ private:
 
     DWORD PutInPlace();
     DWORD FTJobCommitRebuilt(Durability durability);
-    DWORD SetAttributes() const;
     void FTDeltaCommit();
     void FTDeltaReset();
     void FTDeltaAbort(DWORD error);

@@ -7,11 +7,13 @@
 #include <string>
 
 #include "engine/files/names.h"
+#include "engine/job/incoming_file.h"
 #include "engine/job/open_files.h"
 
 namespace qov {
 
-// Calls `create` with free names beside `target` until it gives anything but ERROR_FILE_EXISTS, and claims that one.
+// Calls `create` with free names beside `target`, and the attributes that a file gets under such a name, until it gives
+// anything but ERROR_FILE_EXISTS, and claims that one.
 template <class Create>
 [[nodiscard]] DWORD CreateTemporary(const std::string& target, OpenFileClaim& claim, Create create) {
     constexpr uint32_t kMaxNames = 100;
@@ -22,7 +24,7 @@ template <class Create>
         const std::string name = KJFileTempName(target, attempt);
         claim = OpenFileClaim::FTOpenFileAdd(name, FileUse::Temporary);
         if (claim)
-            error = create(name);
+            error = create(name, kUnfinishedMark);
         if (error == ERROR_FILE_EXISTS)
             claim.FTOpenFileRemove();
     }

@@ -4,6 +4,7 @@
 #include "engine/files/volumes.h"
 #include "engine/job/incoming_file.h"
 #include "engine/job/open_files.h"
+#include "engine/util/path.h"
 #include "job_fixture.h"
 #include "support/random_bytes.h"
 
@@ -232,8 +233,9 @@ TEST_P(JobFailure, AnInterruptedFileStaysOnlyForCrashRecovery) {
 }
 
 // At each file operation of the receiver, the disk is as a kill just then would leave it: the target's name holds the
-// old version, or nothing, until it holds the whole new one; and whatever else is there is a temporary file that no
-// later job takes for a file of the user's.
+// old version, or nothing, until it holds the whole new one, dated as partial until it has its own date; and whatever
+// else is there is a temporary file that no later job takes for a file of the user's, even when a write that the kill
+// cut short dated it now.
 TEST_P(JobFailure, WhatAKilledProcessWouldLeaveIsNeverTheNewerFile) {
     constexpr JobFlags kSync = kOverwriteAll | JobFlag::CompareTimes;
     const struct {
@@ -263,19 +265,21 @@ TEST_P(JobFailure, WhatAKilledProcessWouldLeaveIsNeverTheNewerFile) {
         std::optional<FileFault> room;
         if (c.inPlace)
             room.emplace(FileOperation::FreeSpace, "", RoomInPlace());
-        const FileWatch watch([&](FileOperation, std::string_view path) {
+        const FileWatch watch([&](FileOperation operation, std::string_view path) {
             if (path.find("\\to\\") == path.npos)
                 return;
             ++moments;
             const std::optional<std::string> found = ReadWholeFile(target);
-            const auto dated = [&](uint16_t year) { return EntryOf(target).dates.write == MakeDate(year); };
-            whole = whole || (found == content && dated(2020));
+            const auto dated = [&](const QovDateTime& date) { return EntryOf(target).dates.write == date; };
+            const bool isNew = found == content && (dated(MakeDate(2020)) || dated(kPartialDate));
+            whole = whole || isNew;
             // Without room for both, the old version has to go before the new one can be written.
             // A file that is open for writing cannot be read, but it is there.
             const bool absent = !Exists(target);
             setAside = setAside || (c.hasOldTarget && absent);
-            const bool asBefore = c.hasOldTarget ? (found == old && dated(2010)) || (c.inPlace && absent) : absent;
-            EXPECT_TRUE(whole ? found == content && dated(2020) : asBefore) << "at moment " << moments;
+            const bool asBefore =
+                c.hasOldTarget ? (found == old && dated(MakeDate(2010))) || (c.inPlace && absent) : absent;
+            EXPECT_TRUE(whole ? isNew : asBefore) << "at moment " << moments;
 
             // Until the new version takes the name, with its own date.
             if (path == target)
@@ -284,14 +288,50 @@ TEST_P(JobFailure, WhatAKilledProcessWouldLeaveIsNeverTheNewerFile) {
                 if (name == "a")
                     continue;
                 EXPECT_TRUE(IsTempName(name)) << name;
-                EXPECT_TRUE(IsLeftover({.dates = EntryOf(dir / "to\\" + name).dates, .name = name}))
-                    << name << " at moment " << moments;
+                KJFileEntry left = EntryOf(dir / "to\\" + name);
+                left.name = name;
+                // What the write leaves when the kill lands in it.
+                if (operation == FileOperation::Write && path == dir / "to\\" + name)
+                    left.dates.write = MakeDate(2030);
+                EXPECT_TRUE(IsLeftover(left)) << name << " at moment " << moments;
             }
         });
         EXPECT_EQ(Run(c.flags), QovResult::Ok);
         EXPECT_GT(moments, 10u);
         EXPECT_EQ(setAside, c.inPlace);
         EXPECT_TRUE(To() == (Tree{{"a", content}}));
+        EXPECT_EQ(EntryOf(target).dates.write, MakeDate(2020));
+        EXPECT_FALSE(EntryOf(target).attributes.hasAny(kUnfinishedMark));
+    }
+}
+
+// A kill often lands inside a write, which dates the file now. What it would leave is put in a folder of its own, for
+// each kind of job to find later.
+TEST_P(JobFailure, WhatAKillInsideAWriteLeavesIsNeverSentOn) {
+    constexpr JobFlags kClone = kOverwriteAll | JobFlag::IncludeHidden | JobFlag::Subfolders;
+    const JobFlags verbs[] = {kOverwrite, kMove, kOverwriteAll | JobFlag::CompareTimes, kClone};
+    for (const bool hasOldTarget : {false, true}) {
+        StartOver(hasOldTarget);
+        const std::string left = hasOldTarget ? "left over\\" : "left new\\";
+        dir.MakeFolder(left);
+        size_t writes = 0;
+        {
+            const FileWatch watch([&](FileOperation operation, std::string_view path) {
+                const std::string name(QovPathSplitFile(path).file);
+                if (operation != FileOperation::Write || !IsTempName(name) || ++writes != 2)
+                    return;
+                const std::string copy = dir.Write(left + name, content.substr(0, kSize / 3));
+                SetAttributes(copy, EntryOf(std::string(path)).attributes);
+                SetWriteTime(copy, MakeDate(2030));
+            });
+            EXPECT_EQ(Run(kOverwrite), QovResult::Ok);
+        }
+        ASSERT_EQ(ReadTree(dir / left).size(), 1u);
+        for (const JobFlags verb : verbs) {
+            EXPECT_EQ(Run(verb, left + "*.*", "elsewhere\\*.*"), QovResult::Ok);
+            EXPECT_FALSE(dir.Has("elsewhere"));
+            EXPECT_EQ(ReadTree(dir / left).size(), 1u);
+        }
     }
 }
 
