@@ -23,6 +23,12 @@ HTREEITEM Related(const ControlPtr& tree, HTREEITEM item, UINT relation) {
     return reinterpret_cast<HTREEITEM>(Send(tree, TVM_GETNEXTITEM, relation, item));
 }
 
+bool IsExpanded(const ZWLCtlRec& tree, HTREEITEM item) {
+    const LRESULT state =
+        ZWLSendItemMessage(tree.window, kSelf, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), TVIS_EXPANDED);
+    return (state & TVIS_EXPANDED) != 0;
+}
+
 TVITEMA Describe(const ZWLCtlRec& tree, const ZWLTreeItem& item, UINT mask) {
     return {.mask = mask,
             .hItem = item.item,
@@ -104,6 +110,15 @@ bool ZWLTreeView::DeleteAll() const {
     return Delete(TVI_ROOT);
 }
 
+bool ZWLTreeView::HoldRedraw(bool hold) const {
+    const ControlPtr tree = Tree(dialog_, id_);
+    if (!tree)
+        return false;
+    tree->tree.redrawHeld = hold;
+    ZWLSetRedraw(tree->window, kSelf, !hold);
+    return true;
+}
+
 std::optional<ZWLTreeItem> ZWLTreeView::Get(HTREEITEM item) const {
     const ControlPtr tree = Tree(dialog_, id_);
     if (!item)
@@ -162,10 +177,17 @@ bool ZWLTreeView::ExpandPath(HTREEITEM item) const {
     if (!tree || !item)
         return false;
     const HTREEITEM firstVisible = Related(tree, nullptr, TVGN_FIRSTVISIBLE);
-    ZWLSetRedraw(tree->window, kSelf, false);
-    while ((item = Related(tree, item, TVGN_PARENT)))
-        Expand(item);
-    ZWLSetRedraw(tree->window, kSelf, true);
+    // Each time drawing is turned on the control lays out the whole tree again, so a tree whose owner holds it while
+    // adding thousands of items stays held.
+    const bool held = tree->tree.redrawHeld;
+    if (!held)
+        ZWLSetRedraw(tree->window, kSelf, false);
+    while ((item = Related(tree, item, TVGN_PARENT))) {
+        if (!IsExpanded(*tree, item))
+            Expand(item);
+    }
+    if (!held)
+        ZWLSetRedraw(tree->window, kSelf, true);
     if (firstVisible)
         Send(tree, TVM_SELECTITEM, TVGN_FIRSTVISIBLE, firstVisible);
     return true;

@@ -40,6 +40,9 @@ public:
     bool Delete(HTREEITEM item) const;
     bool DeleteAll() const;
 
+    // While held, the tree is not drawn, and calls such as ExpandPath leave it so. Releasing it draws it anew.
+    bool HoldRedraw(bool hold) const;
+
     std::optional<ZWLTreeItem> Get(HTREEITEM item) const;
     std::optional<ZWLTreeItem> GetSelected() const;
     std::optional<ZWLTreeItem> GetRoot() const { return GetChild(nullptr); }

@@ -62,6 +62,7 @@ struct ListState {
 struct TreeState {
     UniqueImageList images;
     int iconCount = 0;
+    bool redrawHeld = false;  // Its owner fills it out of sight.
 };
 
 struct BoxState {
