@@ -2,6 +2,7 @@
 
 #include "engine/files/name_rules.h"
 #include "engine/files/names.h"
+#include "engine/files/search.h"
 #include "engine/job/open_files.h"
 #include "engine/util/path.h"
 
@@ -62,6 +63,11 @@ void Purger::Delete() {
 
     // What another job is at, its temporary file above all, is left alone.
     if (const OpenFileClaim claim = OpenFileClaim::FTOpenFileAdd(path, FileUse::Writing)) {
+        // Deleting a link would delete the file that it leads to, which may lie anywhere.
+        if (IsFileLink(item_.folder, item_.entry.name, job_.User())) {
+            job_.reporter.FTJobReport(LogType::FileSkipped, {}, path);
+            return End();
+        }
         const DWORD error = KJFileForceDelete(path, item_.entry.attributes, job_.User());
         if (!IsNotFound(error)) {
             job_.reporter.FTJobReport(LogType::FileMissing, {}, path);

@@ -73,8 +73,9 @@ void FTJob::FTJobEnumFiles() {
     if (const DWORD error = files_->Next(item.entry))
         return OnLastFile(error);
     foundFile_ = true;
-    if (DeletesHere() && IsFileLink(item.folder, item.entry.name, job_.User())) {
-        // Deleting it would delete the file that it leads to, which may lie anywhere.
+    // Deleting a link would delete the file that it leads to, which may lie anywhere. A purge asks only about what it
+    // is to delete, because the look opens the file, and a job that runs the other way cannot replace an open file.
+    if (job_.flags.has(JobFlag::DeleteSource) && IsFileLink(item.folder, item.entry.name, job_.User())) {
         job_.reporter.FTJobReport(LogType::FileSkipped, {}, item.Path());
     } else if (!IsPurge()) {
         FTJobSend(std::move(item));
