@@ -16,6 +16,15 @@ HWND WaitForHostWindow(const std::string& caption) {
     return window;
 }
 
+// Presses Run in an editor that has opened its script, and gives the message that the run ends with.
+std::string RunInEditor(HWND editor) {
+    const auto messages = [&] { return BoxEntries(editor, IDC_EDITOR_MESSAGES); };
+    EXPECT_TRUE(WaitUntil([&] { return messages() == Lines{"Complete with 0 errors"}; }));
+    PostMessageA(editor, WM_COMMAND, IDC_EDITOR_RUN, 0);
+    EXPECT_TRUE(WaitUntil([&] { return messages().size() == 2; }));
+    return messages().empty() ? std::string() : messages().back();
+}
+
 TEST(HostWindows, OptionsAreKeptBetweenRuns) {
     const auto flipOneWay = [] {
         ChildProcess host(QovHostPath(), "options");
@@ -59,11 +68,8 @@ TEST(HostWindows, TheEditorRunsABlockForEveryHostOfARangeThatAnswers) {
 
     ChildProcess edit(QovHostPath(), "edit a.kjs", {}, folder.Path());
     const HWND editor = WaitForHostWindow("Script");
-    const auto messages = [&] { return BoxEntries(editor, IDC_EDITOR_MESSAGES); };
-    ASSERT_TRUE(WaitUntil([&] { return messages() == Lines{"Complete with 0 errors"}; }));
-    PostMessageA(editor, WM_COMMAND, IDC_EDITOR_RUN, 0);
-    ASSERT_TRUE(WaitUntil([&] { return messages().size() == 2; }));
-    EXPECT_TRUE(messages().back().starts_with("Script Error 15 :")) << messages().back();
+    const std::string ended = RunInEditor(editor);
+    EXPECT_TRUE(ended.starts_with("Script Error 15 :")) << ended;
     EXPECT_EQ(folder.Read("b.txt"), "payload");
 }
 
@@ -79,11 +85,8 @@ TEST(HostWindows, TheEditorAndTheScriptCommandAgreeOnARunThatWentOnPastAFailure)
 
     ChildProcess edit(QovHostPath(), "edit a.kjs", {}, folder.Path());
     const HWND editor = WaitForHostWindow("Script");
-    const auto messages = [&] { return BoxEntries(editor, IDC_EDITOR_MESSAGES); };
-    ASSERT_TRUE(WaitUntil([&] { return messages() == Lines{"Complete with 0 errors"}; }));
-    PostMessageA(editor, WM_COMMAND, IDC_EDITOR_RUN, 0);
-    ASSERT_TRUE(WaitUntil([&] { return messages().size() == 2; }));
-    EXPECT_TRUE(messages().back().starts_with("Script Error 15 :")) << messages().back();
+    const std::string ended = RunInEditor(editor);
+    EXPECT_TRUE(ended.starts_with("Script Error 15 :")) << ended;
     EXPECT_EQ(folder.Read("b.txt"), "payload");
     EXPECT_FALSE(folder.Has("ran.txt"));
     PostMessageA(editor, WM_CLOSE, 0, 0);

@@ -99,6 +99,19 @@ protected:
         Setting("KeyFile", folder.Write("pair.key", kKeyDigits));
     }
     void TearDown() override { WSACleanup(); }
+
+    // A call from `caller` to a port of the test's own, which it has taken when this returns.
+    std::future<uint8_t> CallToOwnPort(End& caller, SOCKET& answerer) {
+        const SOCKET port = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address = Loopback(0);
+        EXPECT_EQ(::bind(port, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        EXPECT_EQ(::listen(port, 1), 0);
+        const std::string endpoint = "127.0.0.1:" + std::to_string(LocalPort(port));
+        auto called = std::async(std::launch::async, [&caller, endpoint] { return caller.Call(Endpoint(endpoint)); });
+        answerer = ::accept(port, nullptr, nullptr);
+        closesocket(port);
+        return called;
+    }
 };
 
 TEST_F(ForeignPeer, ACallerOfAnotherVersionIsToldSoAndTheHostSaysSo) {
@@ -138,16 +151,10 @@ TEST_F(ForeignPeer, ACallerOfAnotherVersionIsToldSoAndTheHostSaysSo) {
 }
 
 TEST_F(ForeignPeer, AnAnswererOfAnotherVersionEndsTheCallWithThatStatus) {
-    const SOCKET port = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address = Loopback(0);
-    ASSERT_EQ(::bind(port, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(port, 1), 0);
     End caller;
-    auto called = std::async(std::launch::async,
-                             [&] { return caller.Call(Endpoint("127.0.0.1:" + std::to_string(LocalPort(port)))); });
-
-    ForeignEnd answerer(::accept(port, nullptr, nullptr), ForeignEnd::Role::Answerer);
-    closesocket(port);
+    SOCKET socket = INVALID_SOCKET;
+    auto called = CallToOwnPort(caller, socket);
+    ForeignEnd answerer(socket, ForeignEnd::Role::Answerer);
     ASSERT_TRUE(answerer.ShookHands());
     std::array<uint8_t, 78> opening{};
     ASSERT_TRUE(answerer.Read(opening.data(), opening.size()));
@@ -160,19 +167,13 @@ TEST_F(ForeignPeer, AnAnswererOfAnotherVersionEndsTheCallWithThatStatus) {
 }
 
 TEST_F(ForeignPeer, AnAnswererThatDoesNotSpeakTlsIsNotTakenForOneWithAnotherKey) {
-    const SOCKET port = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address = Loopback(0);
-    ASSERT_EQ(::bind(port, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(port, 1), 0);
     End caller;
-    auto called = std::async(std::launch::async,
-                             [&] { return caller.Call(Endpoint("127.0.0.1:" + std::to_string(LocalPort(port)))); });
-    const SOCKET answerer = ::accept(port, nullptr, nullptr);
+    SOCKET answerer = INVALID_SOCKET;
+    auto called = CallToOwnPort(caller, answerer);
     constexpr char kNotTls[] = "HTTP/1.0 400 Bad Request\r\n\r\n";
     ::send(answerer, kNotTls, sizeof kNotTls - 1, 0);
     EXPECT_EQ(called.get(), PXR_NOT_SECURE) << PxrStatusText(caller.opening.status);
     closesocket(answerer);
-    closesocket(port);
 }
 
 // Paired connections from one machine that never get on with their opening, and so hold a thread each meanwhile.
