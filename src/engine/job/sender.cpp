@@ -122,13 +122,6 @@ void FileSender::Open() {
         KJFileClose(source_);
         job_.reporter.FTJobReport(LogType::ReadOpen, {QovResult::IoError, error});
         OnFailure({QovResult::OpenReadError, error}, JobFlag::SkipReadError);
-    } else if (item_.entry.dates.write == kPartialDate) {
-        // The start of a file that a broken transfer left for the next one to go on from. Sent on, it would pass for
-        // the whole file and could take the place of the very one it came from.
-        KJFileClose(source_);
-        job_.reporter.FTJobReport(LogType::ReadOpen, {QovResult::SkippingFile});
-        job_.NoteFailure({QovResult::SkippingFile});
-        result_ = Result::Done;
     } else {
         const KJFileEntry& entry = item_.entry;
         job_.reporter.SourceOpened(entry.size);
@@ -186,7 +179,7 @@ void FileSender::OnReply(const CommMsg& message) {
     wasAccepted_ |= reply.status == QovResult::Ok;
 
     switch (reply.status) {
-    case QovResult::Ok: return OnAccepted(reply);
+    case QovResult::Ok: return IsPartial() ? RefuseToSend(reply) : OnAccepted(reply);
     case QovResult::PathNotFound: return Skip(LogType::FolderMissing, Result::FolderAbsent);
     case QovResult::FileNotFound: return Skip(LogType::FileMissing);
     case QovResult::SkippedTimestamp: return Skip(LogType::FileNewer);
@@ -216,6 +209,19 @@ void FileSender::OnAccepted(const ResultBlock& reply) {
     });
     if (!hasMemory)
         EndDelta(kImpossibleChecksum);
+}
+
+// The start of a file that a broken transfer left for the next one to go on from. Sent on, it would pass for the whole
+// file, and could take the place of the very one it came from. Only where the receiver would take it is it left out:
+// elsewhere it loses to the receiver's file by its date, as it should.
+bool FileSender::IsPartial() const {
+    return item_.entry.dates.write == kPartialDate;
+}
+
+void FileSender::RefuseToSend(const ResultBlock& reply) {
+    peer_.SendBatch(reply.flags.has(JobFlag::Delta) ? FTMSG_DELTA_CANCEL : FTMSG_FILE_CANCEL);
+    refused_ = true;
+    AwaitDone();
 }
 
 void FileSender::AskAbout(const CommMsg& reply) {
@@ -340,6 +346,12 @@ void FileSender::OnDone(const DoneMsg& done) {
     if (state_ != State::AwaitingDone && !(failed && (state_ == State::SendingData || InDelta())))
         return;
     FTJobSendClose();
+    if (refused_) {
+        job_.reporter.FTJobReport(LogType::ReadOpen, {QovResult::SkippingFile});
+        job_.NoteFailure({QovResult::SkippingFile});
+        result_ = Result::Done;
+        return;
+    }
     if (readError_)
         return OnFailure({QovResult::OpenReadError, readError_}, JobFlag::SkipReadError);
     if (failed)

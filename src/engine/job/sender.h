@@ -53,6 +53,8 @@ private:
 
     void OnReply(const CommMsg& message);
     void OnAccepted(const ResultBlock& reply);
+    bool IsPartial() const;
+    void RefuseToSend(const ResultBlock& reply);
     void AskAbout(const CommMsg& reply);
     void Ask(ResultBlock question, const std::optional<FileDetails>& existing);
     void Skip(LogType why, Result result = Result::Done);
@@ -90,6 +92,7 @@ private:
     std::optional<SignatureTable> table_;
     std::optional<DeltaEncoder> encoder_;
     bool wasAccepted_ = false;  // in this attempt or an earlier one
+    bool refused_ = false;      // the receiver would take it, but it is not whole
     bool expectsAcks_ = false;
     uint32_t unacknowledged_ = 0;
 };

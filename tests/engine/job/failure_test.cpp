@@ -420,6 +420,31 @@ TEST_P(JobFailure, AFileDatedAsPartialIsNeverSentAsAWholeOne) {
     }
 }
 
+// Where the receiver would not take it anyway, as a synchronize whose other side has the whole file, nothing is amiss.
+TEST_P(JobFailure, AFileDatedAsPartialIsLeftOutOnlyWhereItWouldHaveBeenSent) {
+    constexpr JobFlags kSync = kOverwriteAll | JobFlag::CompareTimes;
+    const struct {
+        const char* name;
+        JobFlags flags;
+        bool hasOldTarget;
+        QovResult result;
+    } cases[] = {
+        {"synchronize with the whole file", kSync, true, QovResult::Ok},
+        {"copy onto a file that it may not overwrite", {}, true, QovResult::Ok},
+        {"synchronize where the other side has none", kSync, false, QovResult::SkippingFile},
+        {"copy where the other side has none", {}, false, QovResult::SkippingFile},
+    };
+    const std::string partial = content.substr(0, kSize / 3);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartOver(c.hasOldTarget);
+        SetWriteTime(dir.Write("from\\a", partial), kPartialDate);
+        EXPECT_EQ(Run(c.flags), c.result);
+        EXPECT_TRUE(dir.Read("from\\a") == partial);
+        EXPECT_TRUE(dir.Read("to\\a") == (c.hasOldTarget ? std::optional(old) : std::nullopt));
+    }
+}
+
 TEST_P(JobFailure, AMovedFileIsDatedAsPartialUntilItIsOnTheDisk) {
     WriteSource();
     std::vector<QovDateTime> atFlush;
