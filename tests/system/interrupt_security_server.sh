@@ -22,7 +22,8 @@ openssl genrsa -aes128 -passout pass:Qbzt -out group/private.pem 2048 2>/dev/nul
 openssl rsa -in group/private.pem -passin pass:Qbzt -pubout -out group/public.pem 2>/dev/null
 printf '[group]\nid=%s\nservers=ALPHA,BETA\npublic_key=public.pem\nprivate_key=private.pem\n' \
     "$(openssl rand -hex 16)" >group/accounts.ini
-alpha=127.0.0.1:$((20000 + RANDOM % 20000)) beta=127.0.0.1:$((40000 + RANDOM % 20000))
+# Below the range from which the system hands out ports to the connections of other tests.
+alpha=127.0.0.1:$((20000 + RANDOM % 6000)) beta=127.0.0.1:$((26000 + RANDOM % 6000))
 printf '[Transport]\nPeers=%s,%s\n[KVR]\nRPCTimo=1800\nPulse=1\n' $alpha $beta >group/rurov.ini
 export RUROV_INI='C:\group\rurov.ini'
 
