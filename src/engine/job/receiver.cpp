@@ -120,7 +120,9 @@ JobOutcome FileReceiver::CreateTarget() {
 }
 
 JobOutcome FileReceiver::Overwrite() {
-    if (admission_.confined && LeadsElsewhere(header_.name, context_))
+    const auto [folder, file] = QovPathSplitFile(header_.name);
+    if (admission_.confined &&
+        (LeadsElsewhere(header_.name, context_) || IsFileLink(std::string(folder), std::string(file), context_)))
         return kThroughLink;
     old_.emplace(header_.name, existing_, context_);
     DWORD error = old_->Unprotect();

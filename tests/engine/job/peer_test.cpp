@@ -34,6 +34,17 @@ protected:
     JobRig rig;
 };
 
+// Some systems show a link to a file as the file itself; it still leads out of what the script asked for.
+TEST_F(JobPeer, AHostCannotWriteThroughALinkToAFile) {
+    dir.Write("outside\\precious.txt", "precious");
+    dir.MakeFolder("to");
+    MakeLink(dir / "to", "linked.txt", "../outside/precious.txt");
+    rig.Start(kOverwrite | JobFlag::FromHost, "D:\\*.txt", dir / "to\\*.*");
+    EXPECT_NE(Offer(rig.host, dir / "to\\linked.txt"), QovResult::Ok);
+    EXPECT_EQ(dir.Read("outside\\precious.txt"), "precious");
+    EXPECT_EQ(dir.Read("to\\linked.txt"), "precious");
+}
+
 TEST_F(JobPeer, AHostCanWriteOnlyWhatTheScriptAskedFor) {
     rig.host.service.reset();
     dir.Write("to\\kept.txt", "x");
