@@ -11,6 +11,8 @@
 namespace qov::test {
 namespace {
 
+constexpr JobFlags kSync = kOverwriteAll | JobFlag::CompareTimes;
+
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -37,6 +39,19 @@ protected:
     }
 
     void ExpectSourceKept() { EXPECT_TRUE(dir.Read("from\\a") == content); }
+
+    // What a broken transfer leaves for crash recovery: the start of the file in the target's place, dated as partial.
+    void ExpectKeptFrom(size_t kept) {
+        EXPECT_TRUE(To() == (Tree{{"a", content.substr(0, kept)}}));
+        EXPECT_EQ(EntryOf(dir / "to\\a").dates.write, kPartialDate);
+    }
+
+    // The next transfer sends only what was not kept.
+    void ExpectTheNextMoveGoesOnFrom(size_t kept) {
+        EXPECT_EQ(Run(kMove | kDelta), QovResult::Ok);
+        EXPECT_LT(rig.Bytes(FTMSG_DELTA_DATA), kSize - kept + kBlockSize);
+        ExpectMoved();
+    }
 
     void ExpectOldTargetKept() {
         EXPECT_TRUE(To() == (Tree{{"a", old}}));
@@ -224,12 +239,9 @@ TEST_P(JobFailure, AnInterruptedFileStaysOnlyForCrashRecovery) {
         EXPECT_EQ(flushes, 1u);
         const size_t size = To()["a"].size();
         EXPECT_GT(size, std::exchange(kept, size));
-        EXPECT_TRUE(To() == (Tree{{"a", content.substr(0, kept)}}));
-        EXPECT_EQ(EntryOf(dir / "to\\a").dates.write, kPartialDate);
+        ExpectKeptFrom(kept);
     }
-    EXPECT_EQ(Run(kMove | kDelta), QovResult::Ok);
-    EXPECT_LT(rig.Bytes(FTMSG_DELTA_DATA), kSize - kept + kBlockSize);
-    ExpectMoved();
+    ExpectTheNextMoveGoesOnFrom(kept);
 }
 
 // At each file operation of the receiver, the disk is as a kill just then would leave it: the target's name holds the
@@ -237,7 +249,6 @@ TEST_P(JobFailure, AnInterruptedFileStaysOnlyForCrashRecovery) {
 // else is there is a temporary file that no later job takes for a file of the user's, even when a write that the kill
 // cut short dated it now.
 TEST_P(JobFailure, WhatAKilledProcessWouldLeaveIsNeverTheNewerFile) {
-    constexpr JobFlags kSync = kOverwriteAll | JobFlag::CompareTimes;
     const struct {
         const char* name;
         JobFlags flags;
@@ -393,12 +404,8 @@ TEST_P(JobFailure, AnInterruptedFileInTheOldOnesPlaceStaysOnlyForCrashRecovery) 
         kept = To()["a"].size();
     }
     EXPECT_GT(kept, 0u);
-    EXPECT_TRUE(To() == (Tree{{"a", content.substr(0, kept)}}));
-    EXPECT_EQ(EntryOf(dir / "to\\a").dates.write, kPartialDate);
-
-    EXPECT_EQ(Run(kMove | kDelta), QovResult::Ok);
-    EXPECT_LT(rig.Bytes(FTMSG_DELTA_DATA), kSize - kept + kBlockSize);
-    ExpectMoved();
+    ExpectKeptFrom(kept);
+    ExpectTheNextMoveGoesOnFrom(kept);
 }
 
 // What a broken transfer left is the start of a file, and the other side may hold the whole one it came from.
@@ -422,7 +429,6 @@ TEST_P(JobFailure, AFileDatedAsPartialIsNeverSentAsAWholeOne) {
 
 // Where the receiver would not take it anyway, as a synchronize whose other side has the whole file, nothing is amiss.
 TEST_P(JobFailure, AFileDatedAsPartialIsLeftOutOnlyWhereItWouldHaveBeenSent) {
-    constexpr JobFlags kSync = kOverwriteAll | JobFlag::CompareTimes;
     const struct {
         const char* name;
         JobFlags flags;
@@ -491,11 +497,11 @@ TEST_P(JobFailure, AMoveTakesItsNameOnTheDiskBeforeItsSourceGoes) {
 }
 
 TEST_P(JobFailure, ASynchronizeGivesAFileItsNameOnlyWhenItIsWholeOrDatedAsPartial) {
-    constexpr JobFlags kSync = kOverwriteAll | JobFlag::CompareTimes | JobFlag::CrashRecovery;
+    constexpr JobFlags kRecoveringSync = kSync | JobFlag::CrashRecovery;
     WriteSource();
     {
         JobRig link;
-        link.Start(Directed(kSync), dir / "from\\*.*", dir / "to\\*.*");
+        link.Start(Directed(kRecoveringSync), dir / "from\\*.*", dir / "to\\*.*");
         link.RunUntilPassed(FTMSG_FILE_DATA, 300);
         EXPECT_FALSE(dir.Has("to\\a"));
         link.guest.End(SessionEnd::LinkLost);
@@ -504,7 +510,7 @@ TEST_P(JobFailure, ASynchronizeGivesAFileItsNameOnlyWhenItIsWholeOrDatedAsPartia
     const KJFileEntry partial = EntryOf(dir / "to\\a");
     EXPECT_EQ(partial.dates.write, kPartialDate);
 
-    Start(kSync);
+    Start(kRecoveringSync);
     rig.RunUntilPassed(FTMSG_FILE_DATA, 600);
     EXPECT_EQ(EntryOf(dir / "to\\a").size, partial.size);
     EXPECT_EQ(rig.Result().result, QovResult::Ok);
