@@ -97,15 +97,18 @@ void AnswerLink(const std::shared_ptr<SecureStream>& stream, const Opening& open
 
 constinit std::atomic<PxrVersionNotice> versionNotice;
 
+// A trace format that names the caller at `from` and then says `what` of it.
+std::string AboutCaller(const PxrAddress& from, const char* what) {
+    char endpoint[PXR_ENDPOINT_TEXT_SIZE];
+    PxrAddressToEndpoint(&from, endpoint);
+    return std::string("\r\nThe caller at ") + endpoint + what;
+}
+
 // Says why, so that the caller, and whoever watches this end, can tell it from a broken network. The caller's record
 // is of a layout that this end does not know: it is not read to its end, so wait for the caller to close first, lest
 // closing with bytes unread take the reply away with it.
 void TurnAwayOtherVersion(SecureStream& stream, const PxrAddress& from, uint32_t version) {
-    char endpoint[PXR_ENDPOINT_TEXT_SIZE];
-    PxrAddressToEndpoint(&from, endpoint);
-    const std::string format = std::string("\r\nThe caller at ") + endpoint +
-                               " speaks version %08X of the opening exchange, not ours: refused";
-    PxrTrace32(format.c_str(), version);
+    PxrTrace32(AboutCaller(from, " speaks version %08X of the opening exchange, not ours: refused").c_str(), version);
     if (const PxrVersionNotice notice = versionNotice)
         notice(&from, version);
 
@@ -137,9 +140,7 @@ void Serve(const std::shared_ptr<SecureStream>& stream, const PxrAddress& from) 
 }
 
 void TraceCrowdedOut(const PxrAddress& from) {
-    char endpoint[PXR_ENDPOINT_TEXT_SIZE];
-    PxrAddressToEndpoint(&from, endpoint);
-    PxrTrace16((std::string("\r\nThe caller at ") + endpoint + " has %hu connections here already: refused").c_str(),
+    PxrTrace16(AboutCaller(from, " has %hu connections here already: refused").c_str(),
                static_cast<uint16_t>(Crowds::kMostPerMachine));
 }
 
