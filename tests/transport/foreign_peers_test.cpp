@@ -89,6 +89,8 @@ uint16_t LocalPort(SOCKET socket) {
 
 // What an opening of some other layout starts with: its version, then more than this build would read.
 constexpr uint32_t kForeignPeer = 0x31787072;
+// The bytes of the opening that a caller of this build writes after TLS.
+constexpr size_t kOpeningSize = 78;
 
 class ForeignPeer : public TransportTest {
 protected:
@@ -156,7 +158,7 @@ TEST_F(ForeignPeer, AnAnswererOfAnotherVersionEndsTheCallWithThatStatus) {
     auto called = CallToOwnPort(caller, socket);
     ForeignEnd answerer(socket, ForeignEnd::Role::Answerer);
     ASSERT_TRUE(answerer.ShookHands());
-    std::array<uint8_t, 78> opening{};
+    std::array<uint8_t, kOpeningSize> opening{};
     ASSERT_TRUE(answerer.Read(opening.data(), opening.size()));
 
     // A reply that this build would take for a welcome, but for its version.
