@@ -79,20 +79,33 @@ TEST(ScriptDocuments, StatementsWithoutADialogStayWhereTheyStoodAsTheyWereWritte
     }
 }
 
-TEST(ScriptDocuments, LinesThatIncludeAFileOrDoNotParseAreSavedAsTheyWereWritten) {
-    const std::string options =
-        testing::TempDir() + Format("qov-options-%d", testing::UnitTest::GetInstance()->random_seed());
-    std::FILE* file = std::fopen(options.c_str(), "w");
-    ASSERT_NE(file, nullptr);
-    std::fputs("/SkipHidden /Delta\n", file);
-    std::fclose(file);
+// A file for the script to include, named as a script names it, and removed at the end of the test.
+class IncludedFile {
+public:
+    explicit IncludedFile(const char* text)
+        : path_(testing::TempDir() + Format("qov-include-%d", testing::UnitTest::GetInstance()->random_seed())) {
+        std::FILE* file = std::fopen(path_.c_str(), "w");
+        EXPECT_NE(file, nullptr);
+        if (file) {
+            std::fputs(text, file);
+            std::fclose(file);
+        }
+    }
+    ~IncludedFile() { std::remove(path_.c_str()); }
 
-    const std::string include = "@\"" + options + '"';
+    std::string Include() const { return "@\"" + path_ + '"'; }
+
+private:
+    std::string path_;
+};
+
+TEST(ScriptDocuments, LinesThatIncludeAFileOrDoNotParseAreSavedAsTheyWereWritten) {
+    const IncludedFile options("/SkipHidden /Delta\n");
+    const std::string include = options.Include();
     const std::string script = Joined({";Kept", ";*************************", "Script", "SET " + include,
                                        "SET Timeout=5", "", "COPPY a b", "", "CONNECT a", "copy a b " + include,
                                        "COPY a b @missing.txt", "COPY a b /Oops", "ConnectEnd", "ScriptEnd"});
     const LoadedScript loaded = LoadText(script);
-    std::remove(options.c_str());
     EXPECT_EQ(loaded.errors, (Lines{"Syntax error: line 6 Error#: 204h - COPPY a b",
                                     "Syntax error: line 9 Error#: 20Ah - COPY a b @missing.txt",
                                     "Syntax error: line 10 Error#: 208h - COPY a b /Oops"}));
@@ -128,26 +141,6 @@ TEST(ScriptDocuments, AnXConnectBlockIsKeptAsWrittenAndItsStepsAreNotReported) {
         }
     }
 }
-
-// A file for the script to include, named as a script names it, and removed at the end of the test.
-class IncludedFile {
-public:
-    explicit IncludedFile(const char* text)
-        : path_(testing::TempDir() + Format("qov-include-%d", testing::UnitTest::GetInstance()->random_seed())) {
-        std::FILE* file = std::fopen(path_.c_str(), "w");
-        EXPECT_NE(file, nullptr);
-        if (file) {
-            std::fputs(text, file);
-            std::fclose(file);
-        }
-    }
-    ~IncludedFile() { std::remove(path_.c_str()); }
-
-    std::string Include() const { return "@\"" + path_ + '"'; }
-
-private:
-    std::string path_;
-};
 
 TEST(ScriptDocuments, ASetLineThatIncludesAFileIsKeptAndWhatIsSetLaterStillHolds) {
     const IncludedFile options("/SkipHidden /Delta=No\n");

@@ -113,7 +113,8 @@ public:
         if (ownerThread == GetCurrentThreadId())
             return QOV_SCRIPT_ACCEPTED;
 
-        // However long the log takes to write, only its own result says whether it was written.
+        // Only the log's own result says whether it was written. The wait gives up without it only when the owner
+        // has gone, or its thread has taken no message for far longer than writing a log takes.
         while (IsOurs()) {
             if (!WaitForEvent() || (IsOurs() && !OwnerAnswers()))
                 return QOV_SCRIPT_UNREACHABLE;
