@@ -378,9 +378,10 @@ TEST_P(JobFailure, AVersionWrittenInPlaceTakesNoNameThatIsInUse) {
     StartOver(true);
     Tree expected{{"a", content}};
     for (uint32_t attempt = 0; attempt < 4; ++attempt) {
-        const std::string name = KJFileTempName(dir / "to\\a", attempt);
-        expected[name.substr(name.rfind('\\') + 1)] = "someone's";
-        dir.Write("to\\" + name.substr(name.rfind('\\') + 1), "someone's");
+        const std::string path = KJFileTempName(dir / "to\\a", attempt);
+        const std::string name(QovPathSplitFile(path).file);
+        expected[name] = "someone's";
+        dir.Write("to\\" + name, "someone's");
     }
     const FileFault room(FileOperation::FreeSpace, "", RoomInPlace());
     EXPECT_EQ(Run(kOverwrite), QovResult::Ok);
