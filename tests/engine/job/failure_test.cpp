@@ -65,6 +65,21 @@ protected:
         EXPECT_THAT(Questions(), IsEmpty());
     }
 
+    // Whatever lies beside the target is a temporary file that no later job takes for a file of the user's, even where
+    // the kill lands inside a write to it, which dates it now.
+    void ExpectOnlyLeftoversBesideTheTarget(FileOperation operation, std::string_view path, size_t moment) {
+        for (const auto& [name, bytes] : To()) {
+            if (name == "a")
+                continue;
+            EXPECT_TRUE(IsTempName(name)) << name;
+            KJFileEntry left = EntryOf(dir / "to\\" + name);
+            left.name = name;
+            if (operation == FileOperation::Write && path == dir / "to\\" + name)
+                left.dates.write = MakeDate(2030);
+            EXPECT_TRUE(IsLeftover(left)) << name << " at moment " << moment;
+        }
+    }
+
     uint64_t ClusterSize() const { return KJDiskFreeSpace(dir.Path().substr(0, 3), kOwnIdentity)->ClusterSize(); }
 
     // As the receiver sees it, the disk has room for about `bytes` more.
@@ -293,19 +308,8 @@ TEST_P(JobFailure, WhatAKilledProcessWouldLeaveIsNeverTheNewerFile) {
             EXPECT_TRUE(whole ? isNew : asBefore) << "at moment " << moments;
 
             // Until the new version takes the name, with its own date.
-            if (path == target)
-                return;
-            for (const auto& [name, bytes] : To()) {
-                if (name == "a")
-                    continue;
-                EXPECT_TRUE(IsTempName(name)) << name;
-                KJFileEntry left = EntryOf(dir / "to\\" + name);
-                left.name = name;
-                // What the write leaves when the kill lands in it.
-                if (operation == FileOperation::Write && path == dir / "to\\" + name)
-                    left.dates.write = MakeDate(2030);
-                EXPECT_TRUE(IsLeftover(left)) << name << " at moment " << moments;
-            }
+            if (path != target)
+                ExpectOnlyLeftoversBesideTheTarget(operation, path, moments);
         });
         EXPECT_EQ(Run(c.flags), QovResult::Ok);
         EXPECT_GT(moments, 10u);
