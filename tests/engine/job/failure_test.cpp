@@ -80,7 +80,13 @@ protected:
         }
     }
 
-    uint64_t ClusterSize() const { return KJDiskFreeSpace(dir.Path().substr(0, 3), kOwnIdentity)->ClusterSize(); }
+    uint64_t ClusterSize() const {
+        constexpr size_t kRootLength = 3;  // "C:\\"
+        return KJDiskFreeSpace(dir.Path().substr(0, kRootLength), kOwnIdentity)->ClusterSize();
+    }
+
+    // What the room given is short of, or more than, what the new version needs in the old one's place.
+    uint64_t Slack() const { return 4 * ClusterSize(); }
 
     // As the receiver sees it, the disk has room for about `bytes` more.
     FileFault::Fault RoomFor(uint64_t bytes) const {
@@ -91,7 +97,7 @@ protected:
     }
 
     // Room for the new version in the old one's place, but not beside it.
-    FileFault::Fault RoomInPlace() const { return RoomFor(kSize - old.size() + 4 * ClusterSize()); }
+    FileFault::Fault RoomInPlace() const { return RoomFor(kSize - old.size() + Slack()); }
 
     const std::string content = RandomBytes(kSize);
     const std::string old = content.substr(0, 100'000) + RandomBytes(100'000, 2);
@@ -354,7 +360,7 @@ TEST_P(JobFailure, AVersionThatFitsNowhereLeavesTheOldOneAsItWas) {
     for (const JobFlags flags : {kOverwrite, kDelta, kMove}) {
         StartOver(true);
         rig.questions.clear();
-        const FileFault full(FileOperation::FreeSpace, "", RoomFor(kSize - old.size() - 4 * ClusterSize()));
+        const FileFault full(FileOperation::FreeSpace, "", RoomFor(kSize - old.size() - Slack()));
         Run(flags);
         EXPECT_THAT(Questions(), ElementsAre(QovResult::DiskFull));
         ExpectOldTargetKept();
