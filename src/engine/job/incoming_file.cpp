@@ -13,11 +13,10 @@ constexpr size_t kWriteBufferSize = 256 * 1024;
 
 // The dates as far as the file system allows; the attributes must hold, whatever it took. The file is closed.
 DWORD DateAndClose(File& file, const FileDates& dates, FileAttributes attributes) {
-    const DWORD error = KJFileSetTimesAndAttributes(file, dates, attributes);
-    if (error)
-        KJFileSetTimes(file, dates);
+    if (KJFileSetTimesAndAttributes(file, dates, attributes) != ERROR_SUCCESS)
+        return KJFileFinish(file, dates, attributes);
     KJFileClose(file);
-    return error ? KJFileSetAttributes(file.path, attributes, file.context) : ERROR_SUCCESS;
+    return ERROR_SUCCESS;
 }
 
 }  // namespace

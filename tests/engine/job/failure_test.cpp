@@ -65,7 +65,28 @@ protected:
         EXPECT_THAT(Questions(), IsEmpty());
     }
 
-    uint64_t ClusterSize() const { return KJDiskFreeSpace(dir.Path().substr(0, 3), kOwnIdentity)->ClusterSize(); }
+    // Whatever lies beside the target is a temporary file that no later job takes for a file of the user's, even where
+    // the kill lands inside a write to it, which dates it now.
+    void ExpectOnlyLeftoversBesideTheTarget(FileOperation operation, std::string_view path, size_t moment) {
+        for (const auto& [name, bytes] : To()) {
+            if (name == "a")
+                continue;
+            EXPECT_TRUE(IsTempName(name)) << name;
+            KJFileEntry left = EntryOf(dir / "to\\" + name);
+            left.name = name;
+            if (operation == FileOperation::Write && path == dir / "to\\" + name)
+                left.dates.write = MakeDate(2030);
+            EXPECT_TRUE(IsLeftover(left)) << name << " at moment " << moment;
+        }
+    }
+
+    uint64_t ClusterSize() const {
+        constexpr size_t kRootLength = 3;  // "C:\\"
+        return KJDiskFreeSpace(dir.Path().substr(0, kRootLength), kOwnIdentity)->ClusterSize();
+    }
+
+    // What the room given is short of, or more than, what the new version needs in the old one's place.
+    uint64_t Slack() const { return 4 * ClusterSize(); }
 
     // As the receiver sees it, the disk has room for about `bytes` more.
     FileFault::Fault RoomFor(uint64_t bytes) const {
@@ -76,7 +97,7 @@ protected:
     }
 
     // Room for the new version in the old one's place, but not beside it.
-    FileFault::Fault RoomInPlace() const { return RoomFor(kSize - old.size() + 4 * ClusterSize()); }
+    FileFault::Fault RoomInPlace() const { return RoomFor(kSize - old.size() + Slack()); }
 
     const std::string content = RandomBytes(kSize);
     const std::string old = content.substr(0, 100'000) + RandomBytes(100'000, 2);
@@ -293,19 +314,8 @@ TEST_P(JobFailure, WhatAKilledProcessWouldLeaveIsNeverTheNewerFile) {
             EXPECT_TRUE(whole ? isNew : asBefore) << "at moment " << moments;
 
             // Until the new version takes the name, with its own date.
-            if (path == target)
-                return;
-            for (const auto& [name, bytes] : To()) {
-                if (name == "a")
-                    continue;
-                EXPECT_TRUE(IsTempName(name)) << name;
-                KJFileEntry left = EntryOf(dir / "to\\" + name);
-                left.name = name;
-                // What the write leaves when the kill lands in it.
-                if (operation == FileOperation::Write && path == dir / "to\\" + name)
-                    left.dates.write = MakeDate(2030);
-                EXPECT_TRUE(IsLeftover(left)) << name << " at moment " << moments;
-            }
+            if (path != target)
+                ExpectOnlyLeftoversBesideTheTarget(operation, path, moments);
         });
         EXPECT_EQ(Run(c.flags), QovResult::Ok);
         EXPECT_GT(moments, 10u);
@@ -350,7 +360,7 @@ TEST_P(JobFailure, AVersionThatFitsNowhereLeavesTheOldOneAsItWas) {
     for (const JobFlags flags : {kOverwrite, kDelta, kMove}) {
         StartOver(true);
         rig.questions.clear();
-        const FileFault full(FileOperation::FreeSpace, "", RoomFor(kSize - old.size() - 4 * ClusterSize()));
+        const FileFault full(FileOperation::FreeSpace, "", RoomFor(kSize - old.size() - Slack()));
         Run(flags);
         EXPECT_THAT(Questions(), ElementsAre(QovResult::DiskFull));
         ExpectOldTargetKept();
@@ -378,9 +388,10 @@ TEST_P(JobFailure, AVersionWrittenInPlaceTakesNoNameThatIsInUse) {
     StartOver(true);
     Tree expected{{"a", content}};
     for (uint32_t attempt = 0; attempt < 4; ++attempt) {
-        const std::string name = KJFileTempName(dir / "to\\a", attempt);
-        expected[name.substr(name.rfind('\\') + 1)] = "someone's";
-        dir.Write("to\\" + name.substr(name.rfind('\\') + 1), "someone's");
+        const std::string path = KJFileTempName(dir / "to\\a", attempt);
+        const std::string name(QovPathSplitFile(path).file);
+        expected[name] = "someone's";
+        dir.Write("to\\" + name, "someone's");
     }
     const FileFault room(FileOperation::FreeSpace, "", RoomInPlace());
     EXPECT_EQ(Run(kOverwrite), QovResult::Ok);
