@@ -49,7 +49,8 @@ kill -STOP $b
 kill -INT $a
 until grep -qs 'ALPHA: Security Server not running\.' ALPHA.log; do sleep 0.1; done
 kill -INT $a
-for _ in $(seq 50); do
+# It gives its main thread two seconds; a loaded machine may take many more to end a Wine process.
+for _ in $(seq 200); do
     kill -0 $a 2>/dev/null || break
     sleep 0.1
 done
