@@ -10,6 +10,9 @@ namespace {
 constexpr size_t kBatchLimit = 512 * 1024;
 constexpr size_t kReadAhead = 1024 * 1024;
 
+// What a sending thread may carry itself: a small file, a reply. Compressing more would hold up its own work.
+constexpr size_t kCarriedAtOnce = 16 * 1024;
+
 // A carrier that found the store full sleeps until it is half empty, not just until the next receive.
 constexpr size_t kRoomWorthWakingFor = kReadAhead / 2;
 
@@ -60,11 +63,34 @@ uint8_t Link::Send(PxrDcb& block) {
     if (outbound_.bytes.size() >= kBatchLimit)
         pendingSend_ = &block;
     const uint8_t status = SetStatus(block, pendingSend_ ? PXR_PENDING : PXR_OK);
+    if (writerIdle_ && !carrierBusy_ && outbound_.bytes.size() <= kCarriedAtOnce && carrier_->CarriesAtOnce()) {
+        std::swap(atOnce_, outbound_);
+        carrierBusy_ = true;
+        held.unlock();
+        const bool carried = CarryAtOnce();
+        held.lock();
+        carrierBusy_ = false;
+        if (!carried && sendFailure_ == PXR_OK)
+            sendFailure_ = PXR_LINK_LOST;
+        // A writer that was woken meanwhile waits for the carrier.
+        const bool wakeWriter = !carried || !writerIdle_;
+        held.unlock();
+        if (wakeWriter)
+            monitor_.Notify();
+        return status;
+    }
     const bool wakeWriter = std::exchange(writerIdle_, false);
     held.unlock();
     if (wakeWriter)
         monitor_.Notify();
     return status;
+}
+
+bool Link::CarryAtOnce() {
+    const bool carried = Carry(atOnce_, Flushing::AtOnce);
+    atOnce_.bytes.clear();
+    atOnce_.runs.clear();
+    return carried;
 }
 
 uint8_t Link::Receive(PxrDcb& block) {
@@ -124,7 +150,7 @@ void Link::WriteUntilClosed() {
         const WriterTask task = TakeBatch(batch);
         if (task == WriterTask::Stop)
             break;
-        carried = task == WriterTask::Carry ? Carry(batch) : carrier_->KeepAlive();
+        carried = task == WriterTask::Carry ? Carry(batch, Flushing::Wait) : carrier_->KeepAlive();
     }
     if (carried)
         carrier_->SayGoodbye();
@@ -138,36 +164,41 @@ void Link::WriteUntilClosed() {
     RunCallbacks();
 }
 
-// Waits for something to carry. A link that is quiet for long has to say that it is still there.
+// Waits for something to carry. A link that is quiet for long has to say that it is still there. The writer has the
+// carrier to itself from the return until it comes back.
 Link::WriterTask Link::TakeBatch(Batch& batch) {
     batch.bytes.clear();
     batch.runs.clear();
 
     const std::scoped_lock held(monitor_);
+    carrierBusy_ = false;
     const bool woken = monitor_.Wait(
         [&] {
             writerIdle_ = outbound_.runs.empty();
             return !writerIdle_ || closing_ || sendFailure_ != PXR_OK;
         },
         Deadline(carrier_->KeepAliveInterval()));
-    if (!woken)
-        return WriterTask::KeepAlive;
-    if (writerIdle_ || sendFailure_ != PXR_OK)
+    writerIdle_ = false;
+    monitor_.Wait([&] { return !carrierBusy_; });
+    carrierBusy_ = true;
+    if (sendFailure_ != PXR_OK || (woken && outbound_.runs.empty()))
         return WriterTask::Stop;
+    if (outbound_.runs.empty())
+        return WriterTask::KeepAlive;
     std::swap(batch, outbound_);
     End(pendingSend_, PXR_OK);
     RunCallbacks();
     return WriterTask::Carry;
 }
 
-bool Link::Carry(const Batch& batch) try {
+bool Link::Carry(const Batch& batch, Flushing flushing) try {
     Bytes rest = batch.bytes;
     for (const Batch::Run& run : batch.runs) {
         if (!carrier_->Carry(rest.first(run.size), run.level))
             return false;
         rest = rest.subspan(run.size);
     }
-    return carrier_->Flush();
+    return flushing == Flushing::Wait ? carrier_->Flush() : carrier_->StartFlush();
 } catch (const std::bad_alloc&) {
     carrier_->Abort();
     return false;

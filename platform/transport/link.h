@@ -3,6 +3,8 @@
 //
 // A system call or a thread hand-off costs as much as copying a hundred messages. So a send only appends to a batch,
 // which the link's writer thread takes whole whenever it is free, and what arrives is stored ahead of the receives.
+// A small send to an idle writer is carried by the sending thread itself, as far as that needs no wait: waking the
+// writer would cost more than the carrying.
 #pragma once
 
 #include <deque>
@@ -30,6 +32,11 @@ public:
     [[nodiscard]] virtual bool Flush() = 0;
     [[nodiscard]] virtual bool KeepAlive() { return true; }
     virtual void SayGoodbye() = 0;
+
+    // Whether Carry() and StartFlush() could now run on a sending thread, where they must never block. What
+    // StartFlush() could not send at once leaves with the next Flush().
+    virtual bool CarriesAtOnce() const { return false; }
+    [[nodiscard]] virtual bool StartFlush() { return false; }
 
     // Gives up, from any thread: nothing blocks any longer.
     virtual void Abort() = 0;
@@ -80,7 +87,9 @@ private:
 
     void WriteUntilClosed();
     WriterTask TakeBatch(Batch& batch);
-    bool Carry(const Batch& batch);
+    enum class Flushing { Wait, AtOnce };
+    bool Carry(const Batch& batch, Flushing flushing);
+    bool CarryAtOnce();
     void CloseWhenAsked();
     PxrDcb* NextHangUp();
 
@@ -101,6 +110,8 @@ private:
     PxrStatus sendFailure_ = PXR_OK;
     PxrStatus receiveFailure_ = PXR_OK;  // what a receive gets once the stored bytes are used up
     bool writerIdle_ = false;
+    bool carrierBusy_ = false;  // the writer, or a sending thread, uses it without the lock
+    Batch atOnce_;              // what a sending thread carries
     bool carrierWaitsForRoom_ = false;
     bool closing_ = false;
     bool flushed_ = false;

@@ -147,19 +147,26 @@ bool SecureStream::Write(Bytes bytes) {
 }
 
 bool SecureStream::Flush() {
-    if (!sending_.Finish().value_or(true))
+    if (!sending_.Finish().value_or(true) || !socket_->FinishSending(deadline_))
         return false;
-    leaving_.clear();
-    {
-        const std::scoped_lock held(tlsLock_);
-        leaving_.swap(gathered_);
-    }
+    TakeGathered();
 
     const auto send = [this] { return socket_->Send(leaving_, deadline_); };
     if (leaving_.size() < kBulkSize)
         return send();
     sending_.Start(send);
     return true;
+}
+
+bool SecureStream::StartFlush() {
+    TakeGathered();
+    return socket_->StartSending(leaving_);
+}
+
+void SecureStream::TakeGathered() {
+    leaving_.clear();
+    const std::scoped_lock held(tlsLock_);
+    leaving_.swap(gathered_);
 }
 
 bool SecureStream::Read(Buffer buffer) {

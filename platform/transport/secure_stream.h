@@ -34,6 +34,11 @@ public:
     [[nodiscard]] bool Write(Bytes bytes);
     [[nodiscard]] bool Flush();
 
+    // Flushing for a thread that must not wait: what the system cannot take at once is left for the next Flush().
+    // Only when nothing else is on its way.
+    bool Leaving() const { return sending_.Started() || socket_->Sending(); }
+    [[nodiscard]] bool StartFlush();
+
     // Fills the whole buffer.
     [[nodiscard]] bool Read(Buffer buffer);
 
@@ -51,6 +56,7 @@ private:
     static SSL_CTX* Context();
     static unsigned GiveKey(SSL* tls, uint8_t* key, unsigned capacity);
     static const BIO_METHOD* BufferAccess();
+    void TakeGathered();
     bool ReceiveMore();
 
     const std::unique_ptr<Socket> socket_;

@@ -89,6 +89,8 @@ bool Socket::Connect(const PxrAddress& address, Deadline deadline) {
 
 void Socket::Tune() {
     SwitchOn(socket_, IPPROTO_TCP, TCP_NODELAY);  // The link does its own gathering.
+    u_long nonBlocking = 1;                       // for StartSending(); the overlapped calls wait as they did
+    ioctlsocket(socket_, FIONBIO, &nonBlocking);
 
     // So that a peer whose cable is pulled is noticed.
     tcp_keepalive probing{.onoff = TRUE, .keepalivetime = 30'000, .keepaliveinterval = 3'000};
@@ -97,17 +99,39 @@ void Socket::Tune() {
 }
 
 bool Socket::Send(Bytes bytes, Deadline deadline) {
-    while (!bytes.empty()) {
-        WSABUF piece{.len = bytes.size(), .buf = reinterpret_cast<char*>(const_cast<uint8_t*>(bytes.data()))};
+    unsent_ = bytes;
+    return FinishSending(deadline);
+}
+
+// Takes what fits now. It leaves no operation under way, which would end with the thread that began it.
+bool Socket::StartSending(Bytes bytes) {
+    unsent_ = bytes;
+    if (unsent_.empty())
+        return true;
+    WSABUF piece{.len = unsent_.size(), .buf = reinterpret_cast<char*>(const_cast<uint8_t*>(unsent_.data()))};
+    DWORD count = 0;
+    if (WSASend(socket_, &piece, 1, &count, 0, nullptr, nullptr) == 0)
+        return Sent(count);
+    return WSAGetLastError() == WSAEWOULDBLOCK || Sent(kFailed);
+}
+
+bool Socket::FinishSending(Deadline deadline) {
+    while (!unsent_.empty()) {
+        WSABUF piece{.len = unsent_.size(), .buf = reinterpret_cast<char*>(const_cast<uint8_t*>(unsent_.data()))};
         OVERLAPPED operation{.hEvent = sent_.get()};
         DWORD count = 0;
         const bool done = WSASend(socket_, &piece, 1, &count, 0, &operation, nullptr) == 0;
-        count = Finish(done, count, operation, deadline);
-        if (count == kFailed || count == 0)
+        if (!Sent(Finish(done, count, operation, deadline)))
             return false;
-        bytes = bytes.subspan(count);
     }
     return true;
+}
+
+// A send that took nothing has failed, and leaves nothing to be sent.
+bool Socket::Sent(DWORD count) {
+    const bool some = count != kFailed && count != 0;
+    unsent_ = some ? unsent_.subspan(count) : Bytes{};
+    return some;
 }
 
 size_t Socket::Receive(Buffer buffer, Deadline deadline) {

@@ -27,6 +27,12 @@ public:
     [[nodiscard]] bool Connect(const PxrAddress& address, Deadline deadline);
 
     [[nodiscard]] bool Send(Bytes bytes, Deadline deadline);
+
+    // A send in two halves, for a thread that must not wait: the first sends what the system takes at once, and the
+    // second the rest, which stays as it is until then.
+    [[nodiscard]] bool StartSending(Bytes bytes);
+    [[nodiscard]] bool FinishSending(Deadline deadline);
+    bool Sending() const { return !unsent_.empty(); }
     // How many bytes arrived; 0 when none ever will.
     [[nodiscard]] size_t Receive(Buffer buffer, Deadline deadline);
 
@@ -36,9 +42,11 @@ public:
 
 private:
     void Tune();
+    bool Sent(DWORD count);
     DWORD Finish(bool done, DWORD count, OVERLAPPED& operation, Deadline deadline);
 
     SOCKET socket_;
+    Bytes unsent_;
     const Handle sent_{CreateEventA(nullptr, TRUE, FALSE, nullptr)};
     const Handle received_{CreateEventA(nullptr, TRUE, FALSE, nullptr)};
     const Handle aborted_{CreateEventA(nullptr, TRUE, FALSE, nullptr)};

@@ -73,6 +73,9 @@ public:
 
     bool Flush() override { return stream_->Flush(); }
 
+    bool CarriesAtOnce() const override { return !stream_->Leaving(); }
+    bool StartFlush() override { return stream_->StartFlush(); }
+
     DWORD KeepAliveInterval() const override { return keepAliveInterval_; }
     bool KeepAlive() override { return WriteFrame(FrameKind::KeepAlive, {}) && Flush(); }
 

@@ -26,6 +26,19 @@ size_t FillUntilFull(End& sender) {
     return sent;
 }
 
+// The same with the bytes of `stream`, in small pieces, so that what arrives can be checked.
+size_t FillInSmallPieces(End& sender, std::string_view stream) {
+    constexpr size_t kPiece = 4'000;
+    size_t sent = 0;
+    for (bool full = false; !full && sent + kPiece <= stream.size(); sent += kPiece) {
+        const int before = sender.sending.callbacks;
+        full = sender.Submit(sender.sending, PXR_SEND, &stream[sent], kPiece) == PXR_PENDING &&
+               !WaitUntil([&] { return sender.sending.callbacks > before; }, std::chrono::milliseconds(500));
+    }
+    EXPECT_LT(sent, stream.size()) << "the link never filled";
+    return sent;
+}
+
 // What holds for every link, inside the process and over TCP.
 class Link : public TransportTest, public testing::WithParamInterface<int> {
 protected:
@@ -74,6 +87,28 @@ TEST_P(Link, SendsStayPendingUntilThePeerReceives) {
     const size_t sent = FillUntilFull(caller);
     EXPECT_EQ(answerer->Receive(sent).size(), sent);
     EXPECT_EQ(PxrWait(&caller.sending), PXR_OK);
+}
+
+// Both ends send before either receives. A send that waited for the network would keep its end from ever receiving.
+TEST_P(Link, SmallSendsNeverWaitForThePeer) {
+    const std::string there = RandomBytes(16 * kMiB, 3), back = RandomBytes(16 * kMiB, 4);
+    auto sentThere = std::async(std::launch::async, [&] { return FillInSmallPieces(caller, there); });
+    auto sentBack = std::async(std::launch::async, [&] { return FillInSmallPieces(*answerer, back); });
+    constexpr auto kLongEnough = std::chrono::seconds(20);
+    const bool filled = sentThere.wait_for(kLongEnough) == std::future_status::ready &&
+                        sentBack.wait_for(kLongEnough) == std::future_status::ready;
+    if (!filled) {
+        caller.HangUp();
+        answerer->HangUp();
+    }
+    ASSERT_TRUE(filled) << "a send waited for the peer";
+
+    const size_t thereSize = sentThere.get(), backSize = sentBack.get();
+    auto receivedThere = std::async(std::launch::async, [&] { return answerer->Receive(thereSize); });
+    EXPECT_TRUE(caller.Receive(backSize) == back.substr(0, backSize));
+    EXPECT_TRUE(receivedThere.get() == there.substr(0, thereSize));
+    EXPECT_EQ(PxrWait(&caller.sending), PXR_OK);
+    EXPECT_EQ(PxrWait(&answerer->sending), PXR_OK);
 }
 
 TEST_P(Link, HangUpFlushesAndEndsPendingBlocks) {
