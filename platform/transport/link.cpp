@@ -68,12 +68,15 @@ uint8_t Link::Send(PxrDcb& block) {
         carrierBusy_ = true;
         held.unlock();
         const bool carried = CarryAtOnce();
+        const bool leftSome = carried && !carrier_->CarriesAtOnce();
         held.lock();
         carrierBusy_ = false;
         if (!carried && sendFailure_ == PXR_OK)
             sendFailure_ = PXR_LINK_LOST;
-        // A writer that was woken meanwhile waits for the carrier.
-        const bool wakeWriter = !carried || !writerIdle_;
+        // What the socket could not take at once is the writer's. A writer that was woken meanwhile waits for the
+        // carrier.
+        unfinished_ = unfinished_ || leftSome;
+        const bool wakeWriter = !carried || leftSome || !writerIdle_;
         held.unlock();
         if (wakeWriter)
             monitor_.Notify();
@@ -174,16 +177,17 @@ Link::WriterTask Link::TakeBatch(Batch& batch) {
     carrierBusy_ = false;
     const bool woken = monitor_.Wait(
         [&] {
-            writerIdle_ = outbound_.runs.empty();
+            writerIdle_ = outbound_.runs.empty() && !unfinished_;
             return !writerIdle_ || closing_ || sendFailure_ != PXR_OK;
         },
         Deadline(carrier_->KeepAliveInterval()));
     writerIdle_ = false;
     monitor_.Wait([&] { return !carrierBusy_; });
     carrierBusy_ = true;
-    if (sendFailure_ != PXR_OK || (woken && outbound_.runs.empty()))
+    const bool toFinish = std::exchange(unfinished_, false);
+    if (sendFailure_ != PXR_OK || (woken && outbound_.runs.empty() && !toFinish))
         return WriterTask::Stop;
-    if (outbound_.runs.empty())
+    if (outbound_.runs.empty() && !toFinish)
         return WriterTask::KeepAlive;
     std::swap(batch, outbound_);
     End(pendingSend_, PXR_OK);

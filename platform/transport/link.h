@@ -112,6 +112,7 @@ private:
     bool writerIdle_ = false;
     bool carrierBusy_ = false;  // the writer, or a sending thread, uses it without the lock
     Batch atOnce_;              // what a sending thread carries
+    bool unfinished_ = false;   // by a sending thread, for the writer to flush
     bool carrierWaitsForRoom_ = false;
     bool closing_ = false;
     bool flushed_ = false;
