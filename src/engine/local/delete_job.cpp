@@ -51,10 +51,12 @@ DWORD QovDeleteJob::QovStartDeleteJob(const DelRequest& request, UserContext con
     const auto work = [this, expanded = DelRequest{request.slotId, request.flags, *path}, context, peer, done] {
         const DWORD error =
             Guarded(ERROR_NOT_ENOUGH_MEMORY, [&] { return QovDeleteThread(expanded, context, peer, cancel_); });
-        // Still running until it has reported, so that a job that comes in between cannot stop the report.
-        if (!cancel_)
-            done(error ? QovResult::IoError : QovResult::Ok, error);
+        // Done before the report, which the peer may answer with the next job at once. That job waits for the report,
+        // and can no longer stop it.
+        const bool report = !cancel_;
         running_ = false;
+        if (report)
+            done(error ? QovResult::IoError : QovResult::Ok, error);
     };
     if (worker_.Start(work, kWorkerStackSize))
         return ERROR_SUCCESS;

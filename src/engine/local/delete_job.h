@@ -17,8 +17,9 @@ class QovDeleteJob {
 public:
     ~QovDeleteJob() { Stop(); }
 
-    // Expands the variables in the path and starts the worker; ERROR_BUSY until an earlier job has reported. When the
-    // result is 0, `done` is called once, with Ok or IoError, unless Stop() comes first. Status lines carry `peer`.
+    // Expands the variables in the path and starts the worker; ERROR_BUSY while an earlier job deletes, and a wait
+    // while it reports. When the result is 0, `done` is called once, with Ok or IoError, unless Stop() comes first.
+    // Status lines carry `peer`.
     [[nodiscard]] DWORD QovStartDeleteJob(const DelRequest& request, UserContext context, const PeerAddress& peer,
                                           JobDone done);
 

@@ -139,19 +139,23 @@ TEST_F(LocalJobs, ASecondDeleteIsRefusedWhileOneRuns) {
     EXPECT_EQ(Await(), QovResult::Ok);
 }
 
-TEST_F(LocalJobs, ASecondDeleteIsRefusedUntilTheFirstHasReported) {
-    const DelRequest request{0, kFiles, dir.Write("a", "x")};
+// A peer may answer a report with its next job before the first job's thread has ended. That job is taken, and the
+// first one's report still comes.
+TEST_F(LocalJobs, ADeleteThatComesWithTheLastOnesReportIsTaken) {
+    const DelRequest first{0, kFiles, dir.Write("a", "x")}, next{0, kFiles, dir.Write("b", "x")};
     QovDeleteJob job;
-    std::atomic<DWORD> second = ERROR_SUCCESS;
+    std::atomic<DWORD> started = ERROR_INVALID_FUNCTION;
+    std::atomic<bool> nextEnded = false;
     const JobDone report = Done();
-    // The report is where a second job that came in just then would have stopped the first one's.
-    const auto reportAfterSecond = [&](QovResult result, DWORD error) {
-        second = job.QovStartDeleteJob(request, kOwnIdentity, {}, [](QovResult, DWORD) {});
+    const auto reportAfterNext = [&](QovResult result, DWORD error) {
+        started = job.QovStartDeleteJob(next, kOwnIdentity, {}, [&](QovResult, DWORD) { nextEnded = true; });
         report(result, error);
     };
-    ASSERT_EQ(job.QovStartDeleteJob(request, kOwnIdentity, {}, reportAfterSecond), 0u);
+    ASSERT_EQ(job.QovStartDeleteJob(first, kOwnIdentity, {}, reportAfterNext), 0u);
     EXPECT_EQ(Await(), QovResult::Ok);
-    EXPECT_EQ(second, DWORD{ERROR_BUSY});
+    EXPECT_EQ(started, 0u);
+    EXPECT_TRUE(WaitUntil([&] { return nextEnded.load(); }));
+    EXPECT_TRUE(dir.Contents().empty());
 }
 
 TEST_F(LocalJobs, ASkippedFolderKeepsAllBelowIt) {
