@@ -73,9 +73,9 @@ uint8_t Link::Send(PxrDcb& block) {
         carrierBusy_ = false;
         if (!carried && sendFailure_ == PXR_OK)
             sendFailure_ = PXR_LINK_LOST;
-        // What the socket could not take at once is the writer's. A writer that was woken meanwhile waits for the
-        // carrier.
-        unfinished_ = unfinished_ || leftSome;
+        // What the socket could not take at once is the writer's, and so is the carrier once a woken writer waits.
+        if (leftSome)
+            unfinished_ = true;
         const bool wakeWriter = !carried || leftSome || !writerIdle_;
         held.unlock();
         if (wakeWriter)

@@ -33,6 +33,7 @@ public:
     [[nodiscard]] bool StartSending(Bytes bytes);
     [[nodiscard]] bool FinishSending(Deadline deadline);
     bool Sending() const { return !unsent_.empty(); }
+
     // How many bytes arrived; 0 when none ever will.
     [[nodiscard]] size_t Receive(Buffer buffer, Deadline deadline);
 
