@@ -25,6 +25,12 @@ std::string RunInEditor(HWND editor) {
     return messages().empty() ? std::string() : messages().back();
 }
 
+// The scripts below copy a.txt to b.txt and still fail, with 15.
+void ExpectCopiedAndFailed(const std::string& ended, const TempDir& folder) {
+    EXPECT_TRUE(ended.starts_with("Script Error 15 :")) << ended;
+    EXPECT_EQ(folder.Read("b.txt"), "payload");
+}
+
 TEST(HostWindows, OptionsAreKeptBetweenRuns) {
     const auto flipOneWay = [] {
         ChildProcess host(QovHostPath(), "options");
@@ -68,9 +74,7 @@ TEST(HostWindows, TheEditorRunsABlockForEveryHostOfARangeThatAnswers) {
 
     ChildProcess edit(QovHostPath(), "edit a.kjs", {}, folder.Path());
     const HWND editor = WaitForHostWindow("Script");
-    const std::string ended = RunInEditor(editor);
-    EXPECT_TRUE(ended.starts_with("Script Error 15 :")) << ended;
-    EXPECT_EQ(folder.Read("b.txt"), "payload");
+    ExpectCopiedAndFailed(RunInEditor(editor), folder);
 }
 
 // A statement that fails is passed over under OnError=NextFile, but the run has still not succeeded.
@@ -85,9 +89,7 @@ TEST(HostWindows, TheEditorAndTheScriptCommandAgreeOnARunThatWentOnPastAFailure)
 
     ChildProcess edit(QovHostPath(), "edit a.kjs", {}, folder.Path());
     const HWND editor = WaitForHostWindow("Script");
-    const std::string ended = RunInEditor(editor);
-    EXPECT_TRUE(ended.starts_with("Script Error 15 :")) << ended;
-    EXPECT_EQ(folder.Read("b.txt"), "payload");
+    ExpectCopiedAndFailed(RunInEditor(editor), folder);
     EXPECT_FALSE(folder.Has("ran.txt"));
     PostMessageA(editor, WM_CLOSE, 0, 0);
     EXPECT_EQ(edit.Wait(), 0u) << edit.Output();
