@@ -3,6 +3,7 @@
 #include "editor_fixture.h"
 #include "script/language/password_scrambler.h"
 #include "script/runtime/password_key.h"
+#include "script_text.h"
 
 namespace qov::test {
 namespace {
@@ -309,6 +310,16 @@ TEST_F(CommandDialogs, GlobalSettingsChangeOnlyOnOk) {
                      "SET OverwriteSystem=No", "SET OverwriteReadOnly=Yes", "SET OverwriteHidden=Yes",
                      "SET OnComError=NextHost", "SET OnError=NextFile", "SET AtEnd=Restart", "SET UnloadGuest=No",
                      "SET LogAppend=No", R"(SET Log="my run.log")"}));
+}
+
+TEST_F(CommandDialogs, GlobalSettingsClosedWithoutAChangeKeepTheFileThatASetLineIncludes) {
+    const std::string include = "SET @\"" + folder_.Write("options.txt", "/SkipHidden /Delta=No") + '"';
+    LoadedScript loaded = LoadText(Joined({"Script", include, "ScriptEnd"}));
+    ASSERT_EQ(loaded.errors, Lines{});
+    document_ = std::move(loaded.document);
+    ASSERT_EQ(ChildTexts(document_.Settings()), Lines{include});
+    EXPECT_EQ(Finish(Edit("SET Delta=No", "Global Settings"), IDOK), "cancelled") << "closed without a change";
+    EXPECT_EQ(ChildTexts(document_.Settings()), Lines{include});
 }
 
 }  // namespace

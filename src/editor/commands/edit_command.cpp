@@ -1,5 +1,7 @@
 #include "editor/commands/edit_command.h"
 
+#include <algorithm>
+
 #include "editor/commands/command_sheet.h"
 #include "editor/commands/connect_dialog.h"
 #include "editor/commands/simple_dialogs.h"
@@ -15,12 +17,20 @@
 namespace qov {
 namespace {
 
+// Closed without a change, the sheet leaves SET lines that include a file as they are: their values, written out,
+// would overrule the file.
 std::optional<std::string> EditGlobalSettings(HWND editor, ScriptDocument& document) {
-    const auto form = RunCommandSheet(editor, ReadTransferForm({}, document.globals));
+    const TransferForm shown = ReadTransferForm({}, document.globals);
+    const auto form = RunCommandSheet(editor, shown);
     if (!form)
         return std::nullopt;
+    ScriptDocument changed = document;
     for (const std::string& line : ScriptBuildSetLines(*form))
-        ScriptEditAddGlobal(document, line);
+        ScriptEditAddGlobal(changed, line);
+    const auto includes = [](const EditorStep& line) { return NamesAnInclude(line.text); };
+    if (ReadTransferForm({}, changed.globals) == shown && std::ranges::any_of(document.Settings().children, includes))
+        return std::nullopt;
+    document = std::move(changed);
     ScriptEditShowGlobals(document);
     return std::string(kGlobalSettings);
 }
