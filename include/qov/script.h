@@ -120,9 +120,9 @@ QOV_ASSERT_SIZE(QovSharedArea, 53854);
 //   GET PROGRESS  Returns a percentage.
 //   CANCEL        Ends the running statement.
 //   SCRIPTEND     Hangs up, writes the log and ends the id. A running statement gives QOV_SCRIPT_BUSY and ends first.
-//                 Off the scripts' own thread it waits for the log however long that takes, and then gives 0 or a
-//                 QovScriptLogFailure. QOV_SCRIPT_UNREACHABLE says that the result is unknown: the scripts' process
-//                 went first, its thread took no message for 15 seconds (as when it waits for the caller), or a new
-//                 script took the freed slot before the result could be read from it.
+//                 Off the scripts' own thread it waits for the log, and then gives 0 or a QovScriptLogFailure.
+//                 QOV_SCRIPT_UNREACHABLE says that the result is unknown: the scripts' process went first, its thread
+//                 took no message for 15 seconds (as when it waits for the caller), or a new script took the freed slot
+//                 before the result could be read from it.
 // Anything else is a statement. It returns a QovScriptAnswer or, accepted with QOV_SCRIPT_WAIT, its result.
 QOV_API uint32_t QOV_CALL QovScriptExecute(uint32_t handle, const char* command);
