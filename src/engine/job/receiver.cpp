@@ -146,11 +146,12 @@ bool FileReceiver::BeginTemporary() {
 
 // Gives up the old content, for when no temporary file can be had or kept: perhaps the disk cannot hold both versions.
 // The old file is emptied under another name, so that until the new version is whole the target's name holds the old
-// one or nothing; and it is not touched when the new version would not fit even in its place.
+// one or nothing; and it is not touched when the new version would not fit even in its place, or will not come.
 DWORD FileReceiver::WriteInPlace() {
     output_.reset();
     temporaryClaim_.FTOpenFileRemove();
-    if (!old_->HasRoomInPlaceFor(header_.size))
+    // A file dated as partial never comes: its sender takes it back once it is accepted.
+    if (header_.dates.write == kPartialDate || !old_->HasRoomInPlaceFor(header_.size))
         return ERROR_DISK_FULL;
     File file;
     if (const DWORD error = old_->SetAside(file, temporaryClaim_))

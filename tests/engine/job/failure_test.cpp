@@ -438,6 +438,18 @@ TEST_P(JobFailure, AFileDatedAsPartialIsNeverSentAsAWholeOne) {
     }
 }
 
+// Where the disk holds one version only, the old one is not given up for a file that will not come.
+TEST_P(JobFailure, AFileDatedAsPartialCostsNoOldVersionOnAFullDisk) {
+    const std::string partial = content.substr(0, kSize / 3);
+    SetWriteTime(dir.Write("from\\a", partial), kPartialDate);
+    WriteOldTarget();
+    const FileFault room(FileOperation::FreeSpace, "", RoomFor(partial.size() - old.size() + Slack()));
+    Run(kOverwrite);
+    EXPECT_THAT(Questions(), ElementsAre(QovResult::DiskFull));
+    EXPECT_TRUE(dir.Read("from\\a") == partial);
+    ExpectOldTargetKept();
+}
+
 // Where the receiver would not take it anyway, as a synchronize whose other side has the whole file, nothing is amiss.
 TEST_P(JobFailure, AFileDatedAsPartialIsLeftOutOnlyWhereItWouldHaveBeenSent) {
     const struct {
