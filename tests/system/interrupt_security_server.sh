@@ -47,7 +47,10 @@ running BETA ALPHA $a
 
 kill -STOP $b
 kill -INT $a
-until grep -qs 'ALPHA: Security Server not running\.' ALPHA.log; do sleep 0.1; done
+until grep -qs 'ALPHA: Security Server not running\.' ALPHA.log; do
+    kill -0 $a
+    sleep 0.1
+done
 kill -INT $a
 # It gives its main thread two seconds; a loaded machine may take many more to end a Wine process.
 for _ in $(seq 200); do
